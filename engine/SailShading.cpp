@@ -1,0 +1,126 @@
+#include "SailShading.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+
+#include "Sails.h"
+
+// Why the shortcuts agree with the angle-sum test of tSail::ProjectedContains:
+// - For a strictly convex outline and a point outside it, the corners seen from the point span
+//   an angle E < pi and the angle sum is exactly 2E. The sum reaches the test's threshold
+//   (2*pi - 1.1e-6) only when E is within 5.6e-7 of pi, i.e. when the point is within a relative
+//   distance of about 3e-7 of the outline. Points farther than 1e-5 of the outline's size from
+//   an edge line, or from the bounding box, are therefore outside.
+// - For a point strictly inside a convex outline the sum is exactly 2*pi, which passes.
+// - Anything closer to an edge, and every outline that is not strictly convex (folded or
+//   degenerate projections, non-finite corners), goes to the angle-sum test itself.
+
+namespace {
+
+enum class tVerdict { Outside, Inside, Unsure };
+
+// The outline walked A, B, D, C with repeated corners dropped, as tSail::ProjectedContains walks it.
+struct tOutline {
+  std::array<double, 4> u{}, z{};
+  std::array<double, 4> edgeSize{};  // L1 length of the edge from vertex k to k + 1
+  int count = 0;
+  double orientation = 0.0;  // +1 anticlockwise, -1 clockwise
+  double umin = 0.0, umax = 0.0, zmin = 0.0, zmax = 0.0;
+  bool convex = false;
+};
+
+tOutline AnalyseOutline(const tSail& sail) {
+  static constexpr std::size_t order[4] = {0, 1, 3, 2};
+  tOutline o;
+  for (std::size_t k : order) {
+    const double u = sail.ProjectedCorners[k].u, z = sail.ProjectedCorners[k].z;
+    if (!std::isfinite(u) || !std::isfinite(z)) return o;
+    if (o.count > 0 && u == o.u[o.count - 1] && z == o.z[o.count - 1]) continue;
+    o.u[o.count] = u;
+    o.z[o.count] = z;
+    ++o.count;
+  }
+  if (o.count > 1 && o.u[0] == o.u[o.count - 1] && o.z[0] == o.z[o.count - 1]) --o.count;
+  if (o.count < 3) return o;
+
+  for (int k = 0; k < o.count; ++k) {
+    const int next = (k + 1) % o.count;
+    o.edgeSize[k] = std::fabs(o.u[next] - o.u[k]) + std::fabs(o.z[next] - o.z[k]);
+  }
+  // Strictly convex: every corner turns the same way, by a margin well above rounding.
+  for (int k = 0; k < o.count; ++k) {
+    const int next = (k + 1) % o.count, after = (k + 2) % o.count;
+    const double turn = (o.u[next] - o.u[k]) * (o.z[after] - o.z[next]) - (o.z[next] - o.z[k]) * (o.u[after] - o.u[next]);
+    if (!(std::fabs(turn) > 1e-9 * o.edgeSize[k] * o.edgeSize[next])) return o;
+    const double sign = turn > 0 ? 1.0 : -1.0;
+    if (o.orientation != 0.0 && sign != o.orientation) return o;
+    o.orientation = sign;
+  }
+  o.umin = *std::min_element(o.u.begin(), o.u.begin() + o.count);
+  o.umax = *std::max_element(o.u.begin(), o.u.begin() + o.count);
+  o.zmin = *std::min_element(o.z.begin(), o.z.begin() + o.count);
+  o.zmax = *std::max_element(o.z.begin(), o.z.begin() + o.count);
+  o.convex = true;
+  return o;
+}
+
+tVerdict Classify(const tOutline& o, double u, double z) {
+  double reach = 0.0;  // L1 distance to the farthest corner, a bound on every corner vector
+  for (int k = 0; k < o.count; ++k) reach = std::max(reach, std::fabs(o.u[k] - u) + std::fabs(o.z[k] - z));
+  bool inside = true;
+  for (int k = 0; k < o.count; ++k) {
+    const int next = (k + 1) % o.count;
+    const double side = o.orientation * ((o.u[next] - o.u[k]) * (z - o.z[k]) - (o.z[next] - o.z[k]) * (u - o.u[k]));
+    const double scale = o.edgeSize[k] * reach;
+    if (-side > 1e-5 * scale) return tVerdict::Outside;
+    if (!(side > 1e-9 * scale)) inside = false;
+  }
+  return inside ? tVerdict::Inside : tVerdict::Unsure;
+}
+
+}  // namespace
+
+void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
+  constexpr int N = ShadingGridSize;
+  std::array<double, N> us, zs;
+  for (int i = 0; i < N; ++i) {
+    us[i] = grid.PointU(i);
+    zs[i] = grid.PointZ(i);
+  }
+  std::bitset<N * N> taken;
+  int remaining = N * N;
+
+  for (tSail* sail : windward) {
+    if (remaining == 0) break;
+    const tOutline outline = AnalyseOutline(*sail);
+    std::array<bool, N> nearU, nearZ;
+    if (outline.convex) {
+      // Beyond this margin round the bounding box no point can pass the angle-sum test.
+      const double margin = 1e-4 * ((outline.umax - outline.umin) + (outline.zmax - outline.zmin));
+      for (int i = 0; i < N; ++i) {
+        nearU[i] = us[i] >= outline.umin - margin && us[i] <= outline.umax + margin;
+        nearZ[i] = zs[i] >= outline.zmin - margin && zs[i] <= outline.zmax + margin;
+      }
+    } else {
+      nearU.fill(true);
+      nearZ.fill(true);
+    }
+    for (int i = 0; i < N; ++i) {
+      if (!nearU[i]) continue;
+      for (int j = 0; j < N; ++j) {
+        const int point = i * N + j;
+        if (!nearZ[j] || taken[point]) continue;
+        const tVerdict verdict = outline.convex ? Classify(outline, us[i], zs[j]) : tVerdict::Unsure;
+        const bool contains =
+            verdict == tVerdict::Inside || (verdict == tVerdict::Unsure && sail->ProjectedContains(us[i], zs[j]));
+        if (contains) {
+          taken[point] = true;
+          ++sail->HitCount;
+          --remaining;
+        }
+      }
+    }
+  }
+}

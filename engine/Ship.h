@@ -1,0 +1,91 @@
+#pragma once
+// The ship aggregate: owns the parts, keeps the mass properties and the motion state, and
+// offers every operation the editors and the simulation frame call.
+//
+//   Ship.cpp         creation, clearing, mass properties, heading and frames
+//   SailPlan.cpp     windward orderings, sail-plan extents, sail groups, velic centre
+//   ShipMotion.cpp   Rebuild, apparent wind, sail shading, forces and the motion step
+//   ShipFile.cpp     the .ship file reader and writer
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Hull.h"
+#include "Mast.h"
+#include "Rudder.h"
+#include "SailShading.h"
+#include "Sails.h"
+#include "ShipPart.h"
+#include "World.h"
+
+class tShip : public tShipState {
+ public:
+  explicit tShip(tWorld& world);
+  virtual ~tShip();
+  tShip(const tShip&) = delete;
+  tShip& operator=(const tShip&) = delete;
+
+  // --- Parts and mass properties
+  void Clear();
+  void ResetMotion();
+  void RefreshGeometry();
+  void ComputeMassProperties();
+  int MastCount() const { return static_cast<int>(Masts.size()); }
+  int SailCount() const { return static_cast<int>(Sails.size()); }
+  // Appends a mast standing on `supportingMast` (none: on the hull); its ID is its index.
+  tMast& AddMast(tMast* supportingMast);
+  // Appends a sail of the given kind number hung on `mast`.
+  tSail& AddSail(int kind, tMast& mast);
+
+  // --- Heading and frames
+  double Heading() const;     // rad, (-pi, pi]
+  double HeadingDeg() const;  // degrees, [0, 360)
+  void SetHeading(double angle);
+  void SetHeadingDeg(double degrees);
+  double HeelDeg() const { return RadToDeg(Heel); }
+  tVector WorldToShip(const tVector& v) const;
+  tVector GetShipFrameWind() const;
+
+  // --- Sail plan and sail groups
+  void UpdateSailPlan();
+  void AssignSailGroups();
+  void BuildSailGroups();
+  tVector GetVelicCentre() const;
+
+  // --- Forces and motion
+  void Rebuild();
+  void ComputeApparentWind();
+  void ComputeSailShading();
+  void ComputeTotalForces();
+  tVector GetAcceleration() const;
+  void Step(double dt);
+
+  // --- Ship file: errors are thrown as tShipFileError
+  void LoadFromFile(const std::string& fileName);
+  void SaveToFile(const std::string& fileName) const;
+
+  tWorld* World;  // not owned
+  float SailPlanFront = 0.0f;   // m, largest x of the sail plan
+  float SailPlanTop = 0.0f;     // m
+  float SailPlanBack = 0.0f;    // m
+  float SailPlanBottom = 0.0f;  // m
+  std::vector<tSail*> SailsAscendingX;   // stern first
+  std::vector<tSail*> SailsDescendingX;  // bow first
+  std::unique_ptr<tHull> Hull;
+  std::vector<std::unique_ptr<tMast>> Masts;
+  std::string Name = "New ship";
+  std::unique_ptr<tRudder> Rudder;
+  std::vector<std::vector<tSail*>> SailGroups;  // entry g: the sails of group g, in Sails order
+  std::vector<std::unique_ptr<tSail>> Sails;    // creation (file) order
+  std::string Description;
+
+ protected:
+  // Counts, for every grid point, the first sail in `windward` order that contains it. Virtual
+  // only so that tests and benchmarks can run the ship with the reference algorithm.
+  virtual void CountShadingHits(const tShadingGrid& grid, const std::vector<tSail*>& windward);
+};
+
+// Gives an empty ship the default hull (20 m x 4 m x 2 m, planking 0.1 m, no decks) and rudder
+// (2 m^2) of the New ship command, then rebuilds it and brings its forces up to date.
+void BuildDefaultShip(tShip& ship);

@@ -1,0 +1,13 @@
+#pragma once
+// The ship model and sailing engine: parts, the ship aggregate, forces, the motion step and the
+// ship file. Depends on the C++ standard library only.
+
+#include "Hull.h"
+#include "Mast.h"
+#include "Rudder.h"
+#include "SailShading.h"
+#include "Sails.h"
+#include "Ship.h"
+#include "ShipPart.h"
+#include "Vector.h"
+#include "World.h"

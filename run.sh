@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts Velaquin in ships/ so that Knorr.ship opens.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+
+cd ships
+if [ -x ../build/default/ui/velaquin ]; then
+  exec ../build/default/ui/velaquin "$@"
+fi
+# Until the window lands, sail the start-up ship from the command line.
+exec ../build/default/cli/velaquin-cli "$@"
