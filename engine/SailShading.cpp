@@ -14,8 +14,13 @@
 //   distance of about 3e-7 of the outline. Points farther than 1e-5 of the outline's size from
 //   an edge line, or from the bounding box, are therefore outside.
 // - For a point strictly inside a convex outline the sum is exactly 2*pi, which passes.
-// - Anything closer to an edge, and every outline that is not strictly convex (folded or
-//   degenerate projections, non-finite corners), goes to the angle-sum test itself.
+// - An outline whose corners share one u (no apparent wind, or a square sail seen from abeam) is
+//   a vertical segment. From a point on its line every corner vector is vertical, the cosines are
+//   exactly +1 or -1 and the sum is pi times the number of sign changes round the corners. From a
+//   point off the line, when the corners' heights rise and fall once round the walk, the sum is
+//   again 2E, so a point clearly off the line is outside.
+// - Anything closer to an edge, and every other outline (folded or degenerate projections,
+//   non-finite corners), goes to the angle-sum test itself.
 
 namespace {
 
@@ -29,14 +34,48 @@ struct tOutline {
   double orientation = 0.0;  // +1 anticlockwise, -1 clockwise
   double umin = 0.0, umax = 0.0, zmin = 0.0, zmax = 0.0;
   bool convex = false;
+  // A vertical segment: every corner at u = lineU, heights in walk order.
+  bool vertical = false;
+  bool unimodal = false;  // the heights rise and fall at most once round the walk
+  double lineU = 0.0;
+  std::array<double, 4> walkZ{};
 };
+
+// Whether the cyclic sequence changes direction at most twice (one top, one bottom).
+bool IsUnimodal(const std::array<double, 4>& z) {
+  int previous = 0, changes = 0, first = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double d = z[(k + 1) % 4] - z[k];
+    const int direction = d > 0 ? 1 : (d < 0 ? -1 : 0);
+    if (direction == 0) continue;
+    if (first == 0) first = direction;
+    if (previous != 0 && direction != previous) ++changes;
+    previous = direction;
+  }
+  if (previous != 0 && first != previous) ++changes;
+  return changes <= 2;
+}
 
 tOutline AnalyseOutline(const tSail& sail) {
   static constexpr std::size_t order[4] = {0, 1, 3, 2};
   tOutline o;
+  o.vertical = true;
+  o.lineU = sail.ProjectedCorners[0].u;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const tProjectedPoint& corner = sail.ProjectedCorners[order[k]];
+    o.walkZ[k] = corner.z;
+    if (!std::isfinite(corner.u) || !std::isfinite(corner.z)) {
+      o.vertical = false;
+      return o;
+    }
+    if (static_cast<double>(corner.u) != o.lineU) o.vertical = false;
+  }
+  if (o.vertical) {
+    o.unimodal = IsUnimodal(o.walkZ);
+    return o;
+  }
   for (std::size_t k : order) {
     const double u = sail.ProjectedCorners[k].u, z = sail.ProjectedCorners[k].z;
-    if (!std::isfinite(u) || !std::isfinite(z)) return o;
     if (o.count > 0 && u == o.u[o.count - 1] && z == o.z[o.count - 1]) continue;
     o.u[o.count] = u;
     o.z[o.count] = z;
@@ -80,6 +119,24 @@ tVerdict Classify(const tOutline& o, double u, double z) {
   return inside ? tVerdict::Inside : tVerdict::Unsure;
 }
 
+tVerdict ClassifyOnSegment(const tOutline& o, double u, double z) {
+  if (!std::isfinite(u) || !std::isfinite(z)) return tVerdict::Unsure;
+  double reach = 0.0;
+  for (double corner : o.walkZ) reach = std::max(reach, std::fabs(corner - z));
+  if (u != o.lineU) {
+    const bool clearlyOff = o.unimodal && std::fabs(u - o.lineU) > 1e-5 * reach;
+    return clearlyOff ? tVerdict::Outside : tVerdict::Unsure;
+  }
+  int changes = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const double dz = o.walkZ[k] - z, next = o.walkZ[(k + 1) % 4] - z;
+    if (dz == 0.0) return tVerdict::Inside;  // on a corner
+    if (std::fabs(dz) < 1e-150) return tVerdict::Unsure;  // its square would underflow
+    if ((dz > 0) != (next > 0)) ++changes;
+  }
+  return changes >= 2 ? tVerdict::Inside : tVerdict::Outside;
+}
+
 }  // namespace
 
 void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
@@ -112,7 +169,9 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
       for (int j = 0; j < N; ++j) {
         const int point = i * N + j;
         if (!nearZ[j] || taken[point]) continue;
-        const tVerdict verdict = outline.convex ? Classify(outline, us[i], zs[j]) : tVerdict::Unsure;
+        const tVerdict verdict = outline.convex     ? Classify(outline, us[i], zs[j])
+                                 : outline.vertical ? ClassifyOnSegment(outline, us[i], zs[j])
+                                                    : tVerdict::Unsure;
         const bool contains =
             verdict == tVerdict::Inside || (verdict == tVerdict::Unsure && sail->ProjectedContains(us[i], zs[j]));
         if (contains) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -41,10 +42,15 @@ TEST(SailShadingTest, FastEqualsStraightforwardOnRandomShips) {
     shipRandom.discard(1000);
     for (int w = 0; w < 8; ++w) {
       // Winds along the axes make edge-on sails and grid points on outline edges.
-      const double dir = axisAligned(windRandom) == 0 ? 90.0 * (windRandom() % 4) : direction(windRandom);
-      SetWind(fastWorld, dir, speed(windRandom));
+      // Winds along the axes with the ship at rest make vertical outlines: no wind at all, or
+      // square sails seen from abeam.
+      const bool aligned = axisAligned(windRandom) == 0;
+      const double dir = aligned ? 90.0 * (windRandom() % 4) : direction(windRandom);
+      SetWind(fastWorld, dir, w == 0 ? 0.0 : speed(windRandom));
+      if (aligned) fastWorld.Wind = {std::round(fastWorld.Wind.x), std::round(fastWorld.Wind.y), 0.0f, 0.0f};
       referenceWorld.Wind = fastWorld.Wind;
-      fast.Velocity = reference.Velocity = {static_cast<float>(speed(windRandom) / 5 - 2), 0.0f, 0.0f, 0.0f};
+      const float u = aligned || w == 0 ? 0.0f : static_cast<float>(speed(windRandom) / 5 - 2);
+      fast.Velocity = reference.Velocity = {u, 0.0f, 0.0f, 0.0f};
       fast.ComputeSailShading();
       reference.ComputeSailShading();
       ExpectSameShading(fast, reference, "ship " + std::to_string(s) + ", wind " + std::to_string(w));
@@ -63,7 +69,7 @@ TEST(SailShadingTest, FastEqualsStraightforwardOnArbitraryOutlines) {
   for (int i = 0; i < 6; ++i) sails.push_back(&ship.AddSail(i, mast));
 
   std::mt19937 random(42);
-  std::uniform_int_distribution<int> lattice(-4, 24), count(1, 6), mode(0, 5);
+  std::uniform_int_distribution<int> lattice(-4, 24), count(1, 6), mode(0, 6);
   std::uniform_real_distribution<double> real(-4.0, 24.0);
   const tShadingGrid grids[] = {{0.0, 1.0, 0.0, 1.0}, {19.0, -1.0, 0.0, 1.0}, {0.5, 0.999, -0.25, 1.0001}};
   for (int trial = 0; trial < 20000; ++trial) {
@@ -87,6 +93,10 @@ TEST(SailShadingTest, FastEqualsStraightforwardOnArbitraryOutlines) {
         k[1] = {k[0].u + static_cast<float>(count(random)), k[0].z};
         k[2] = {k[0].u, k[0].z - static_cast<float>(count(random))};
         k[3] = {k[1].u, k[2].z};
+      }
+      if (m == 6) {  // a vertical segment, often on a grid column
+        const float u = (trial % 2) ? static_cast<float>(lattice(random)) : static_cast<float>(real(random));
+        for (auto& corner : sail->ProjectedCorners) corner.u = u;
       }
       if (m == 5) {  // nearly collinear or enormous
         const float scale = (trial % 2) ? 1e-6f : 1e6f;
