@@ -1,0 +1,26 @@
+#pragma once
+// Number formatting for the texts shown to the user. The engine knows no locale: the front end
+// passes the separators in. Text is 8-bit (Windows-1252), like every text of the model.
+//
+// Digits are taken from the value rounded to 18 significant digits, then rounded half away from
+// zero at the last digit shown, so 0.125 with two decimals gives "0.13". A value that rounds to
+// zero prints without a minus sign. Non-numbers print as "NAN", "INF" and "-INF".
+
+#include <string>
+
+struct tNumberSeparators {
+  char Decimal = '.';
+  char Thousands = ',';  // "n" conversions only
+};
+
+// "%.Nf": fixed point with `decimals` decimals, no thousands separators.
+std::string FormatFixed(double value, int decimals, const tNumberSeparators& separators);
+
+// "%.Nn": fixed point with `decimals` decimals and thousands separators; "%n" means two decimals.
+std::string FormatNumber(double value, int decimals, const tNumberSeparators& separators);
+inline constexpr int DefaultNumberDecimals = 2;
+
+// "%.Ng": `significantDigits` significant digits (at least 1), trailing zeros and a bare decimal
+// separator removed; fixed point when the rounded value is at least 1e-5 and has no more integer
+// digits than significant digits, otherwise scientific as "1.5E+03".
+std::string FormatGeneral(double value, int significantDigits, const tNumberSeparators& separators);

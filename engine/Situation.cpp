@@ -1,0 +1,33 @@
+#include "Situation.h"
+
+#include <cmath>
+
+#include "Ship.h"
+
+void ApplySituation(tShip& ship, const tSituation& situation) {
+  ship.Velocity.x = static_cast<float>(situation.SpeedX);
+  ship.Velocity.y = static_cast<float>(situation.SpeedY);
+  ship.YawRate = DegToRad(situation.RateOfTurnDeg);
+  ship.SetHeadingDeg(situation.HeadingDeg);
+  ship.Heel = DegToRad(situation.HeelDeg);
+  ship.ComputeMassProperties();
+
+  // In single precision, as the wind vector is; z and w stay as they are.
+  const float direction = static_cast<float>(DegToRad(situation.WindDirectionDeg));  // rad
+  const float speed = static_cast<float>(situation.WindSpeed);                      // m/s
+  ship.World->Wind.x = speed * std::cos(direction);
+  ship.World->Wind.y = speed * std::sin(direction);
+  ship.ComputeApparentWind();
+}
+
+void TrimSail(tSail& sail, double angleDeg) { sail.SetTrim(0, DegToRad(angleDeg)); }
+
+bool TrimSailGroup(tShip& ship, int group, double angleDeg) {
+  if (group < 0 || static_cast<std::size_t>(group) >= ship.SailGroups.size()) return false;
+  for (tSail* sail : ship.SailGroups[static_cast<std::size_t>(group)]) TrimSail(*sail, angleDeg);
+  return true;
+}
+
+void HoldAtOrigin(tShip& ship) {
+  ship.WorldPosition = {0.0f, 0.0f, static_cast<float>(ship.Hull ? -ship.Hull->Draught : 0.0), 1.0f};
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The situation and the manoeuvre the user sets from outside the model: the ship's motion state
+// and the true wind, the rudder and sail trims, and the "static ship" hold. The window and the
+// command line both go through these, so they apply a situation in the same order.
+// Degrees and m/s at this edge; the model keeps radians.
+
+class tShip;
+class tSail;
+
+struct tSituation {
+  double SpeedX = 0.0;            // m/s, ship frame, forward
+  double SpeedY = 0.0;            // m/s, ship frame, leeway
+  double RateOfTurnDeg = 0.0;     // degrees per second
+  double HeadingDeg = 0.0;        // degrees
+  double HeelDeg = 0.0;           // degrees, positive to port
+  double WindDirectionDeg = 0.0;  // degrees, where the air moves to
+  double WindSpeed = 0.0;         // m/s
+};
+
+// Sets velocity, rate of turn, heading and heel, recomputes the mass properties, sets the true
+// wind of the ship's world and recomputes the apparent wind. Position and roll rate are kept.
+void ApplySituation(tShip& ship, const tSituation& situation);
+
+// Unreefs the sail and sets its trim angle.
+void TrimSail(tSail& sail, double angleDeg);
+
+// Trims every sail of sail group `group` in group order; false when the ship has no such group.
+bool TrimSailGroup(tShip& ship, int group, double angleDeg);
+
+// Puts the ship back at the world origin, afloat at its draught; motion and attitude are kept.
+void HoldAtOrigin(tShip& ship);

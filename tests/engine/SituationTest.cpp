@@ -1,0 +1,76 @@
+// Applying the situation and the manoeuvre: units at the edge, the order of application, trims.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Situation.h"
+#include "Ship.h"
+#include "TestShips.h"
+
+TEST(SituationTest, SetsMotionWindAndApparentWindInModelUnits) {
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  ship.WorldPosition = {5.0f, 6.0f, -1.0f, 1.0f};
+  ship.RollRate = 0.25;
+  ship.TotalMass = 0.0;  // stale: the situation recomputes the mass properties
+
+  ApplySituation(ship, {.SpeedX = 3.0, .SpeedY = -1.0, .RateOfTurnDeg = 5.0, .HeadingDeg = 90.0, .HeelDeg = 10.0,
+                        .WindDirectionDeg = 90.0, .WindSpeed = 10.0});
+
+  EXPECT_EQ(ship.Velocity, (tVector{3.0f, -1.0f, 0.0f, 0.0f}));
+  EXPECT_DOUBLE_EQ(ship.YawRate, 5.0 * Pi / 180.0);
+  EXPECT_NEAR(ship.HeadingDeg(), 90.0, 1e-4);
+  EXPECT_DOUBLE_EQ(ship.Heel, 10.0 * Pi / 180.0);
+  EXPECT_GT(ship.TotalMass, 0.0);
+  // Wind towards world +y seen from a ship heading +y: from astern, 10 m/s, less the ship's own speed.
+  EXPECT_NEAR(world.Wind.x, 0.0f, 1e-5f);
+  EXPECT_FLOAT_EQ(world.Wind.y, 10.0f);
+  EXPECT_EQ(world.Wind.z, 0.0f);
+  EXPECT_NEAR(ship.ApparentWind.x, 7.0f, 1e-5f);
+  EXPECT_NEAR(ship.ApparentWind.y, 1.0f, 1e-5f);
+  // What the situation does not set stays.
+  EXPECT_EQ(ship.WorldPosition, (tVector{5.0f, 6.0f, -1.0f, 1.0f}));
+  EXPECT_EQ(ship.RollRate, 0.25);
+}
+
+TEST(SituationTest, TrimsAGroupInRadiansAndUnreefs) {
+  tWorld world;
+  tShip ship(world);
+  BuildThreeMaster(ship);
+  ASSERT_GT(ship.SailGroups.size(), 3u);
+  for (auto& sail : ship.Sails) sail->SetTrim(2, 0.0);
+
+  EXPECT_TRUE(TrimSailGroup(ship, 3, 20.0));
+  for (const auto& sail : ship.Sails) {
+    const bool inGroup = sail->SailGroup == 3;
+    EXPECT_DOUBLE_EQ(sail->Angle, inGroup ? 20.0 * Pi / 180.0 : 0.0) << sail->Name;
+    EXPECT_EQ(sail->ReefState, inGroup ? 0 : 2) << sail->Name;
+  }
+}
+
+TEST(SituationTest, RefusesAGroupThatDoesNotExist) {
+  tWorld world;
+  tShip ship(world);
+  BuildThreeMaster(ship);
+  const int groups = static_cast<int>(ship.SailGroups.size());
+  EXPECT_FALSE(TrimSailGroup(ship, groups, 20.0));
+  EXPECT_FALSE(TrimSailGroup(ship, -1, 20.0));
+  for (const auto& sail : ship.Sails) EXPECT_EQ(sail->Angle, 0.0) << sail->Name;
+}
+
+TEST(SituationTest, HoldAtOriginKeepsTheShipAfloatAndItsMotion) {
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  SetWind(world, 90.0, 12.0);
+  ship.Velocity = {2.0f, 0.0f, 0.0f, 0.0f};
+  ship.Step(1.0);
+  const tVector velocity = ship.Velocity;
+  const double heading = ship.Heading();
+  HoldAtOrigin(ship);
+  EXPECT_EQ(ship.WorldPosition, (tVector{0.0f, 0.0f, static_cast<float>(-ship.Hull->Draught), 1.0f}));
+  EXPECT_EQ(ship.Velocity, velocity);
+  EXPECT_EQ(ship.Heading(), heading);
+}
