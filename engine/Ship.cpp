@@ -103,15 +103,14 @@ void tShip::ComputeMassProperties() {
 }
 
 double tShip::Heading() const {
-  // Clamped: a unit vector's cosine computed in single precision can come out just above 1.
-  const float cosine = std::clamp(AngleCosine(HeadingVector, {1.0f, 0.0f, 0.0f, 0.0f}), -1.0f, 1.0f);
-  const double a = std::acos(cosine);
+  const double a = std::acos(AngleCosine(HeadingVector, {1.0f, 0.0f, 0.0f, 0.0f}));
   return HeadingVector.y >= 0.0f ? a : -a;
 }
 
 double tShip::HeadingDeg() const {
   const double a = RadToDeg(std::fabs(Heading()));
   if (HeadingVector.y >= 0.0f) return a;
+  // A tiny negative angle has a cosine of exactly 1 in single precision: 0, not 360.
   const double degrees = 360.0 - a;
   return degrees >= 360.0 ? degrees - 360.0 : degrees;
 }

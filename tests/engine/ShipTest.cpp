@@ -97,7 +97,7 @@ TEST(ShipTest, HeadingRoundTrips) {
 }
 
 TEST(ShipTest, TinyHeadingsStayFiniteAndInRange) {
-  // cos of a tiny angle rounds to 1 in single precision while the vector's length rounds below 1.
+  // The cosine of a tiny angle is exactly 1 in single precision.
   tWorld world;
   tShip ship(world);
   for (double angle : {1e-4, 3e-4, 1e-6, -1e-4, -1e-6}) {
