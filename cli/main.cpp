@@ -1,25 +1,26 @@
-// velaquin-cli: headless commands over the ship engine.
+// velaquin-cli: headless commands over the ship engine. Everything but the process lives in
+// velaquin_cli_lib (Commands.h).
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstdio>
 
-#include "qvNavigationEngine.h"
+#include <iostream>
+
+#include "Commands.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("velaquin-cli");
-  QCoreApplication::setApplicationVersion("0.1");
-  QCommandLineParser parser;
-  parser.setApplicationDescription("Velaquin ship engine from the command line.");
-  parser.addHelpOption();
-  parser.addVersionOption();
-  parser.process(app);
+  QCoreApplication::setApplicationName(ToolName);
+  QCoreApplication::setApplicationVersion(VELAQUIN_VERSION);
+  std::ios::sync_with_stdio(false);
 
-  tWorld world;
-  tShip ship(world);
-  BuildDefaultShip(ship);
-  std::printf("%s: %.2f kg, draught %.4f m, capsizing heel %.5f rad\n", ship.Name.c_str(), ship.TotalMass,
-              ship.Hull->Draught, ship.CapsizeHeel);
-  return 0;
+  QStringList arguments = QCoreApplication::arguments();
+  arguments.removeFirst();
+  const tCliStreams streams{std::cout, std::cerr};
+  int exitCode = RunCli(arguments, streams);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << ToolName << ": could not write to standard output\n";
+    if (exitCode == ExitSuccess) exitCode = ExitFileError;
+  }
+  return exitCode;
 }

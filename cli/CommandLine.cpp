@@ -1,0 +1,102 @@
+#include "CommandLine.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <ostream>
+
+#include "Ship.h"
+#include "Text1252.h"
+
+void WriteText(std::ostream& stream, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  stream.write(utf8.constData(), utf8.size());
+}
+
+int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message) {
+  QString line = QString::fromLatin1(ToolName);
+  if (!command.isEmpty()) line += ' ' + command;
+  // One line, whatever the message quotes.
+  QString text = message;
+  text.replace('\n', ' ');
+  WriteText(streams.Err, line + ": " + text + '\n');
+  return ExitUsage;
+}
+
+tCommandParser::tCommandParser(QString command, const QString& description) : mCommand(std::move(command)) {
+  mParser.setApplicationDescription(description);
+  mParser.addOption(mHelp);
+}
+
+void tCommandParser::AddPositional(const QString& name, const QString& description, const QString& syntax) {
+  const QString shown = syntax.isEmpty() ? name : syntax;
+  mParser.addPositionalArgument(name, description, shown);
+  mPositionalNames << name;
+  mPositionalSyntax << shown;
+}
+
+std::optional<int> tCommandParser::Parse(const QStringList& arguments, const tCliStreams& streams,
+                                         int minPositional, int maxPositional) {
+  if (!mParser.parse(arguments)) return UsageError(streams, mParser.errorText());
+  if (mParser.isSet(mHelp)) {
+    // Qt's usage line names the running executable; ours names the tool and the command.
+    QString help = mParser.helpText();
+    help.remove(0, help.indexOf('\n'));
+    WriteText(streams.Out, QString("Usage: %1 %2 [options] %3").arg(ToolName, mCommand, mPositionalSyntax.join(' ')) + help);
+    return ExitSuccess;
+  }
+  const QStringList positional = mParser.positionalArguments();
+  if (positional.size() < minPositional) {
+    const QString missing = mPositionalNames.value(std::min<int>(positional.size(), mPositionalNames.size() - 1));
+    return UsageError(streams, QString("missing argument %1 (see %2 %3 --help)").arg(missing, ToolName, mCommand));
+  }
+  if (maxPositional >= 0 && positional.size() > maxPositional)
+    return UsageError(streams, QString("unexpected argument '%1'").arg(positional.at(maxPositional)));
+  return std::nullopt;
+}
+
+std::optional<double> ParseReal(const QString& text) {
+  // Digits, one sign, one point and one exponent only: Qt would also take "nan", "inf" and blanks.
+  for (QChar c : text)
+    if (!(c.isDigit() && c.unicode() < 0x80) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
+      return std::nullopt;
+  bool ok = false;
+  const double value = QLocale::c().toDouble(text, &ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> ParseCount(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  for (QChar c : text)
+    if (!(c.unicode() >= '0' && c.unicode() <= '9')) return std::nullopt;
+  bool ok = false;
+  const long long value = text.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+namespace {
+std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+}  // namespace
+
+std::optional<QString> LoadShip(tShip& ship, const QString& path) {
+  try {
+    ship.LoadFromFile(FileSystemPath(path));
+  } catch (const std::exception& error) {
+    return FromWindows1252(error.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> SaveShip(const tShip& ship, const QString& path) {
+  try {
+    ship.SaveToFile(FileSystemPath(path));
+  } catch (const std::exception& error) {
+    return FromWindows1252(error.what());
+  }
+  return std::nullopt;
+}

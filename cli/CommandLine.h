@@ -1,0 +1,72 @@
+#pragma once
+// What every command shares: the output streams and exit codes, a parser that answers --help and
+// reports usage errors in one line, reading numbers from arguments, and reading and writing ship
+// files with the reader's and writer's own messages.
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <iosfwd>
+#include <optional>
+
+class tShip;
+
+inline constexpr char ToolName[] = "velaquin-cli";
+
+// Standard output and standard error in the tool, string streams in the tests. Text is UTF-8.
+struct tCliStreams {
+  std::ostream& Out;
+  std::ostream& Err;
+};
+
+enum tExitCode : int {
+  ExitSuccess = 0,
+  ExitFileError = 1,  // a ship file could not be read or written
+  ExitUsage = 2,      // bad command line
+};
+
+void WriteText(std::ostream& stream, const QString& text);  // as UTF-8
+
+// Prints "velaquin-cli COMMAND: message" on standard error and gives ExitUsage.
+int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message);
+
+// One command's parser: add options to Parser(), then Parse().
+class tCommandParser {
+ public:
+  tCommandParser(QString command, const QString& description);
+
+  QCommandLineParser& Parser() { return mParser; }
+  // Declares the next positional argument; `syntax` is how the usage line shows it ("SHIP...").
+  void AddPositional(const QString& name, const QString& description, const QString& syntax = {});
+  const QString& Command() const { return mCommand; }
+
+  // Parses `arguments` (arguments[0] is the command name) and checks that between `minPositional`
+  // and `maxPositional` (-1: any number) positional arguments were given. Gives the exit code when
+  // the command ends here: after printing its help, or after a usage error; nothing otherwise.
+  std::optional<int> Parse(const QStringList& arguments, const tCliStreams& streams, int minPositional,
+                           int maxPositional);
+
+  int UsageError(const tCliStreams& streams, const QString& message) const {
+    return ReportUsageError(streams, mCommand, message);
+  }
+
+ private:
+  QString mCommand;
+  QStringList mPositionalNames;
+  QStringList mPositionalSyntax;
+  QCommandLineParser mParser;
+  QCommandLineOption mHelp{QStringList{"h", "help"}, "Show this help."};
+};
+
+// A finite decimal number written with "." ("12", "-3.5", "1e3"); nothing else, no blanks.
+std::optional<double> ParseReal(const QString& text);
+// A whole number of at least 0 written in decimal digits.
+std::optional<long long> ParseCount(const QString& text);
+
+// Reads a ship file into `ship` (the reader empties it first). On failure gives the reader's
+// message, decoded from the model's 8-bit text.
+std::optional<QString> LoadShip(tShip& ship, const QString& path);
+// Writes a ship file; on failure gives the writer's message. The writer replaces the file only
+// once the whole ship is written.
+std::optional<QString> SaveShip(const tShip& ship, const QString& path);

@@ -1,0 +1,58 @@
+// velaquin-cli report SHIP [--locale NAME]: the characteristics report the window's ship panel shows.
+
+#include <QLocale>
+
+#include <string>
+
+#include "Commands.h"
+#include "Report.h"
+#include "Ship.h"
+#include "Text1252.h"
+
+namespace {
+
+// The report is 8-bit text: a separator the code page lacks (French puts a narrow no-break space
+// between thousands) is replaced, the thousands one by a no-break space, the decimal one by ".".
+tNumberSeparators SeparatorsOf(const QLocale& locale) {
+  tNumberSeparators separators;
+  const QString decimal = locale.decimalPoint();
+  const QString group = locale.groupSeparator();
+  if (decimal.size() == 1) separators.Decimal = ToWindows1252(decimal.front()).value_or('.');
+  const char noBreakSpace = '\xA0';
+  separators.Thousands = group.size() == 1 ? ToWindows1252(group.front()).value_or(noBreakSpace) : noBreakSpace;
+  if (separators.Thousands == separators.Decimal) separators.Thousands = noBreakSpace;
+  return separators;
+}
+
+}  // namespace
+
+int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
+  tCommandParser parser("report", "Prints the characteristics report of a ship, line by line as the window shows it.\n"
+                                  "Numbers use \".\" and \",\" unless a locale is named.");
+  parser.AddPositional("SHIP", "The ship file to read.");
+  const QCommandLineOption localeOption("locale", "Decimal and thousands separators of locale NAME (\"de_DE\", "
+                                                  "\"fr\", \"system\" for the user's own).", "NAME");
+  parser.Parser().addOption(localeOption);
+  if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
+
+  tNumberSeparators separators;
+  if (parser.Parser().isSet(localeOption)) {
+    const QString name = parser.Parser().value(localeOption);
+    const QLocale locale = name == "system" ? QLocale::system() : QLocale(name);
+    // QLocale falls back to "C" for names it does not know.
+    if (locale.language() == QLocale::C && name != "C" && name != "POSIX" && name != "system")
+      return parser.UsageError(streams, QString("--locale: unknown locale '%1'").arg(name));
+    separators = SeparatorsOf(locale);
+  }
+
+  tWorld world;
+  tShip ship(world);
+  if (const auto message = LoadShip(ship, parser.Parser().positionalArguments().front())) {
+    WriteText(streams.Err, *message + '\n');
+    return ExitFileError;
+  }
+  QString text;
+  for (const std::string& line : CharacteristicsReport(ship, separators)) text += FromWindows1252(line) + '\n';
+  WriteText(streams.Out, text);
+  return ExitSuccess;
+}

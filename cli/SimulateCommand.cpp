@@ -1,0 +1,188 @@
+// velaquin-cli simulate SHIP [situation] [--steps N] [--dt S] [--json | --csv]: sets the situation
+// and the manoeuvre the way the window does, runs motion steps and prints the track or the state.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "NumberText.h"
+#include "Ship.h"
+#include "ShipJson.h"
+#include "Situation.h"
+
+namespace {
+
+struct tTrimOrder {
+  bool WholeGroup = true;  // a sail group, or one sail
+  long long Index = 0;     // group number or index in the ship's sail list
+  double AngleDeg = 0.0;
+  QString Argument;        // as typed, for messages
+};
+
+struct tSimulation {
+  tSituation Situation;
+  double RudderDeg = 0.0;
+  bool RudderSet = false;
+  std::vector<tTrimOrder> Trims;  // in command-line order
+  bool Static = false;
+  long long Steps = 0;
+  double Dt = 0.04;  // s
+  bool Csv = false;
+};
+
+void AppendCsvHeader(std::string& text) { text += "t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s\n"; }
+
+void AppendCsvLine(std::string& text, double time, const tShip& ship) {
+  constexpr tNonFinite bare = tNonFinite::Bare;
+  AppendNumber(text, time, bare);
+  for (float value : {ship.WorldPosition.x, ship.WorldPosition.y}) {
+    text += ',';
+    AppendNumber(text, value, bare);
+  }
+  for (double value : {ship.HeadingDeg(), ship.HeelDeg()}) {
+    text += ',';
+    AppendNumber(text, value, bare);
+  }
+  for (float value : {ship.Velocity.x, ship.Velocity.y}) {
+    text += ',';
+    AppendNumber(text, value, bare);
+  }
+  for (double value : {RadToDeg(ship.YawRate), RadToDeg(ship.RollRate)}) {
+    text += ',';
+    AppendNumber(text, value, bare);
+  }
+  text += '\n';
+}
+
+// Runs the simulation on a loaded ship and writes its output.
+void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
+  ApplySituation(ship, simulation.Situation);
+  if (ship.Rudder) ship.Rudder->SetAngleDeg(simulation.RudderDeg);
+  for (const tTrimOrder& trim : simulation.Trims) {
+    if (trim.WholeGroup)
+      TrimSailGroup(ship, static_cast<int>(trim.Index), trim.AngleDeg);
+    else
+      TrimSail(*ship.Sails[static_cast<std::size_t>(trim.Index)], trim.AngleDeg);
+  }
+  if (simulation.Steps == 0) ship.ComputeTotalForces();  // forces and apparent wind of the situation
+
+  std::string text;
+  constexpr std::size_t flushSize = 1 << 16;
+  text.reserve(flushSize + 256);
+  if (simulation.Csv) AppendCsvHeader(text);
+  for (long long step = 1; step <= simulation.Steps; ++step) {
+    ship.Step(simulation.Dt);
+    if (simulation.Static) HoldAtOrigin(ship);
+    if (!simulation.Csv) continue;
+    AppendCsvLine(text, static_cast<double>(step) * simulation.Dt, ship);
+    if (text.size() >= flushSize) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+      if (!out) return;  // nobody reads any more: the caller reports the failed write
+    }
+  }
+  if (!simulation.Csv) {
+    AppendShipJson(text, ship);
+    text += '\n';
+  }
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams) {
+  tCommandParser parser("simulate",
+                        "Reads a ship, sets the situation in the order the window applies it (speed, leeway,\n"
+                        "rate of turn, heading, heel, then the wind), then the rudder and the sail trims, runs\n"
+                        "motion steps and prints the ship's state as JSON after the last step, or with --csv a\n"
+                        "header and one line per step:\n"
+                        "  t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s\n"
+                        "Every value defaults to 0. With 0 steps the forces of the situation are computed once.");
+  parser.AddPositional("SHIP", "The ship file to read.");
+  QCommandLineParser& options = parser.Parser();
+  tSimulation simulation;
+  tSituation& situation = simulation.Situation;
+  struct tRealOption {
+    QCommandLineOption Option;
+    double* Target;
+  };
+  const tRealOption realOptions[] = {
+      {{"speed-x", "Forward speed (m/s, ship frame).", "MS"}, &situation.SpeedX},
+      {{"speed-y", "Leeway, sideways speed (m/s, positive to port).", "MS"}, &situation.SpeedY},
+      {{"rate", "Rate of turn (degrees per second).", "DEG_PER_S"}, &situation.RateOfTurnDeg},
+      {{"heading", "Heading (degrees from world x towards world y).", "DEG"}, &situation.HeadingDeg},
+      {{"heel", "Heel (degrees, positive to port).", "DEG"}, &situation.HeelDeg},
+      {{"wind-dir", "Direction the true wind blows to (degrees from world x towards world y).", "DEG"},
+       &situation.WindDirectionDeg},
+      {{"wind-speed", "True wind speed (m/s).", "MS"}, &situation.WindSpeed},
+      {{"rudder", "Rudder angle (degrees).", "DEG"}, &simulation.RudderDeg},
+      {{"dt", "Time step (s, default 0.04).", "S"}, &simulation.Dt},
+  };
+  for (const tRealOption& real : realOptions) options.addOption(real.Option);
+  const QCommandLineOption trimOption("trim", "Trim every sail of sail group GROUP to DEG degrees (repeatable).",
+                                      "GROUP:DEG");
+  const QCommandLineOption trimSailOption("trim-sail", "Trim sail INDEX (0 = first in the file) to DEG degrees "
+                                                       "(repeatable; trims apply in command-line order).",
+                                          "INDEX:DEG");
+  const QCommandLineOption staticOption("static", "Hold the ship at the origin after every step (\"Static ship\").");
+  const QCommandLineOption stepsOption("steps", "Number of motion steps (default 0).", "N");
+  const QCommandLineOption jsonOption("json", "Print the ship's state after the last step as JSON (the default).");
+  const QCommandLineOption csvOption("csv", "Print a CSV header and one line per step.");
+  options.addOptions({trimOption, trimSailOption, staticOption, stepsOption, jsonOption, csvOption});
+  if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
+
+  for (const tRealOption& real : realOptions) {
+    if (!options.isSet(real.Option)) continue;
+    const QString text = options.value(real.Option);
+    const auto value = ParseReal(text);
+    if (!value) return parser.UsageError(streams, QString("--%1: '%2' is not a number").arg(real.Option.names().front(), text));
+    *real.Target = *value;
+  }
+  if (simulation.Dt < 0) return parser.UsageError(streams, QString("--dt: '%1' is negative").arg(options.value("dt")));
+  simulation.RudderSet = options.isSet("rudder");
+  if (options.isSet(stepsOption)) {
+    const auto steps = ParseCount(options.value(stepsOption));
+    if (!steps) return parser.UsageError(streams, QString("--steps: '%1' is not a whole number of at least 0").arg(options.value(stepsOption)));
+    simulation.Steps = *steps;
+  }
+  if (options.isSet(jsonOption) && options.isSet(csvOption))
+    return parser.UsageError(streams, "--json and --csv exclude each other");
+  simulation.Csv = options.isSet(csvOption);
+  simulation.Static = options.isSet(staticOption);
+
+  // Group and sail trims in the order they were given.
+  QStringList groupTrims = options.values(trimOption), sailTrims = options.values(trimSailOption);
+  for (const QString& name : options.optionNames()) {
+    const bool wholeGroup = name == "trim";
+    if (!wholeGroup && name != "trim-sail") continue;
+    const QString argument = (wholeGroup ? groupTrims : sailTrims).takeFirst();
+    const qsizetype colon = argument.indexOf(':');
+    const auto index = ParseCount(argument.left(colon));
+    const auto angle = colon < 0 ? std::nullopt : ParseReal(argument.mid(colon + 1));
+    if (!index || !angle)
+      return parser.UsageError(streams, QString("--%1: '%2' is not %3:DEG").arg(name, argument, wholeGroup ? "GROUP" : "INDEX"));
+    simulation.Trims.push_back({wholeGroup, *index, *angle, argument});
+  }
+
+  tWorld world;
+  tShip ship(world);
+  if (const auto message = LoadShip(ship, options.positionalArguments().front())) {
+    WriteText(streams.Err, *message + '\n');
+    return ExitFileError;
+  }
+  for (const tTrimOrder& trim : simulation.Trims) {
+    const auto count = static_cast<long long>(trim.WholeGroup ? ship.SailGroups.size() : ship.Sails.size());
+    if (trim.Index < count) continue;
+    const QString what = trim.WholeGroup ? "sail group" : "sail";
+    const QString range = count == 0 ? QString("it has none") : QString("%1s 0 to %2").arg(what).arg(count - 1);
+    return parser.UsageError(streams, QString("--%1 %2: the ship has no %3 %4 (%5)")
+                                          .arg(trim.WholeGroup ? "trim" : "trim-sail", trim.Argument, what)
+                                          .arg(trim.Index)
+                                          .arg(range));
+  }
+  if (simulation.RudderSet && !ship.Rudder) return parser.UsageError(streams, "--rudder: the ship has no rudder");
+
+  Simulate(ship, simulation, streams.Out);
+  return ExitSuccess;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The model's texts are 8-bit Windows-1252 (ship names, the report, reader messages); the tool
+// prints Unicode. Decoding goes through Qt's codec for that code page.
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+// Decodes Windows-1252 bytes; the five bytes the code page leaves undefined map to the C1
+// control characters of the same number, so every byte keeps a character of its own.
+QString FromWindows1252(std::string_view bytes);
+
+// The Windows-1252 byte of one character, or nothing when the code page has none.
+std::optional<char> ToWindows1252(QChar character);
