@@ -40,7 +40,8 @@ void tCommandParser::AddPositional(const QString& name, const QString& descripti
 
 std::optional<int> tCommandParser::Parse(const QStringList& arguments, const tCliStreams& streams,
                                          int minPositional, int maxPositional) {
-  if (!mParser.parse(arguments)) return UsageError(streams, mParser.errorText());
+  // Help wins over anything else on the line, a bad option included.
+  const bool parsed = mParser.parse(arguments);
   if (mParser.isSet(mHelp)) {
     // Qt's usage line names the running executable; ours names the tool and the command.
     QString help = mParser.helpText();
@@ -48,6 +49,7 @@ std::optional<int> tCommandParser::Parse(const QStringList& arguments, const tCl
     WriteText(streams.Out, QString("Usage: %1 %2 [options] %3").arg(ToolName, mCommand, mPositionalSyntax.join(' ')) + help);
     return ExitSuccess;
   }
+  if (!parsed) return UsageError(streams, mParser.errorText());
   const QStringList positional = mParser.positionalArguments();
   if (positional.size() < minPositional) {
     const QString missing = mPositionalNames.value(std::min<int>(positional.size(), mPositionalNames.size() - 1));
