@@ -8,6 +8,7 @@
 #include "SailShading.h"
 #include "Sails.h"
 #include "Ship.h"
+#include "ShipFile.h"
 #include "ShipPart.h"
 #include "Vector.h"
 #include "World.h"
