@@ -17,7 +17,11 @@ tSceneViewer::tSceneViewer(QWidget* parent) : QOpenGLWidget(parent) {
   setFormat(format);
 }
 
-tSceneViewer::~tSceneViewer() { ReleaseGL(); }
+tSceneViewer::~tSceneViewer() {
+  ReleaseGL();
+  // The base class destroys the context later, when this object is no viewer any more.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
+}
 
 void tSceneViewer::ReleaseGL() {
   if (!mRenderer.IsInitialized() || !context()) return;
