@@ -151,8 +151,8 @@ bool EqualsIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 // Digits with an optional "." and digits (at least one digit in all), then an optional exponent
-// letter, optional sign and digits. Sets `negativeExponent`.
-bool IsUnsignedRealText(std::string_view text, bool& negativeExponent) {
+// letter, optional sign and digits.
+bool IsUnsignedRealText(std::string_view text) {
   std::size_t i = 0, digits = 0;
   while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   if (i < text.size() && text[i] == '.') {
@@ -160,10 +160,9 @@ bool IsUnsignedRealText(std::string_view text, bool& negativeExponent) {
     while (i < text.size() && IsDigit(text[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
-  negativeExponent = false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     const std::size_t start = i;
     while (i < text.size() && IsDigit(text[i])) ++i;
     if (i == start) return false;
@@ -171,7 +170,26 @@ bool IsUnsignedRealText(std::string_view text, bool& negativeExponent) {
   return i == text.size();
 }
 
-// The value of a real text with a positive exponent in the widest type; infinite beyond even that.
+// Whether a real text that is not zero stands for a value below 1: the power of ten of its
+// leading digit is negative. Exponents are saturated far beyond any range.
+bool IsBelowOne(std::string_view text) {
+  const std::size_t exponentAt = std::min(text.find_first_of("eE"), text.size());
+  const std::string_view mantissa = text.substr(0, exponentAt);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t leading = mantissa.find_first_of("123456789");
+  long long power = leading < point ? static_cast<long long>(point - leading) - 1 : -static_cast<long long>(leading - point);
+  if (exponentAt < text.size()) {
+    std::string_view exponent = text.substr(exponentAt + 1);
+    const bool negative = !exponent.empty() && exponent.front() == '-';
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+    long long magnitude = 0;
+    for (char c : exponent) magnitude = std::min(magnitude * 10 + (c - '0'), 1000000000LL);
+    power += negative ? -magnitude : magnitude;
+  }
+  return power < 0;
+}
+
+// The value of a real text of 1 or more in the widest type; infinite beyond even that.
 long double LongDouble(std::string_view text) {
   long double value = 0.0L;
   if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc::result_out_of_range)
@@ -193,7 +211,6 @@ bool ParseReal(std::string_view text, tReal& value) {
     text.remove_prefix(1);
   }
   tReal magnitude;
-  bool negativeExponent = false;
   if (EqualsIgnoringCase(text, "nan")) {
     value = std::numeric_limits<tReal>::quiet_NaN();
     return true;
@@ -201,13 +218,16 @@ bool ParseReal(std::string_view text, tReal& value) {
   if (EqualsIgnoringCase(text, "inf")) {
     magnitude = std::numeric_limits<tReal>::infinity();
   } else {
-    if (!IsUnsignedRealText(text, negativeExponent)) return false;
+    if (!IsUnsignedRealText(text)) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
     if (error == std::errc::result_out_of_range) {
       // Too small is zero. Too large is infinite, except the writer's own rounding of the
       // largest finite value (a double's largest value written to 15 digits lies above it).
-      magnitude = negativeExponent ? tReal(0) : std::numeric_limits<tReal>::infinity();
-      if (!negativeExponent && !(LongDouble(text) > LongDouble(LargestWritten<tReal>())))
+      if (IsBelowOne(text))
+        magnitude = tReal(0);
+      else if (LongDouble(text) > LongDouble(LargestWritten<tReal>()))
+        magnitude = std::numeric_limits<tReal>::infinity();
+      else
         magnitude = std::numeric_limits<tReal>::max();
     } else if (error != std::errc() || end != text.data() + text.size()) {
       return false;
@@ -723,7 +743,7 @@ void WriteFileAtomically(const std::string& fileName, std::string_view contents,
   }
   // The replacement keeps the permissions of the file it replaces.
   struct stat status {};
-  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 07777);
+  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 0777);
 
   if (const int error = fault(tSaveStep::Write)) fail(error);
   for (std::size_t written = 0; written < contents.size();) {
