@@ -2,7 +2,7 @@
 // Materials: the colours and drawing options of surfaces, and the named library that lets many
 // objects share one material.
 //
-// Lighting model (per fragment): colour = ambient * SceneAmbient
+// Lighting model (per vertex, interpolated): colour = ambient * SceneAmbient
 //   + sum over lights of (ambient * light.Ambient + diffuse * light.Diffuse * max(0, n . l)),
 // with the front properties on front faces (counter-clockwise as seen) and the back properties
 // and reversed normal on back faces. An unlit material shows its diffuse colour as it is.

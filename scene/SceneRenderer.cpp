@@ -18,20 +18,13 @@ constexpr GLuint SecondAttribute = 1;  // normal of a surface, colour of a colou
 constexpr GLenum ProgramPointSize = 0x8642;
 constexpr GLenum PointSprite = 0x8861;
 
+// Lighting is computed per vertex, for both faces: per pixel it would cost the software
+// renderer most of a frame, and the flat sails and the smooth hull look the same either way.
 const char* const SurfaceVertexShader = R"(#version 120
 attribute vec3 aPosition;
 attribute vec3 aNormal;
 uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
-varying vec3 vNormal;
-void main() {
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const SurfaceFragmentShader = R"(#version 120
-varying vec3 vNormal;
 uniform vec4 uFrontDiffuse;
 uniform vec4 uFrontAmbient;
 uniform vec4 uBackDiffuse;
@@ -42,21 +35,36 @@ uniform int uLightCount;
 uniform vec3 uLightDirection[4];
 uniform vec4 uLightDiffuse[4];
 uniform vec4 uLightAmbient[4];
-void main() {
-  vec4 diffuse = gl_FrontFacing ? uFrontDiffuse : uBackDiffuse;
-  vec4 ambient = gl_FrontFacing ? uFrontAmbient : uBackAmbient;
-  vec3 colour = diffuse.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    colour = ambient.rgb * uSceneAmbient.rgb;
-    for (int i = 0; i < 4; ++i) {
-      if (i < uLightCount) {
-        colour += ambient.rgb * uLightAmbient[i].rgb
-                + diffuse.rgb * uLightDiffuse[i].rgb * max(dot(n, uLightDirection[i]), 0.0);
-      }
+varying vec3 vFront;
+varying vec3 vBack;
+vec3 Shade(vec3 n, vec4 diffuse, vec4 ambient) {
+  vec3 colour = ambient.rgb * uSceneAmbient.rgb;
+  for (int i = 0; i < 4; ++i) {
+    if (i < uLightCount) {
+      colour += ambient.rgb * uLightAmbient[i].rgb
+              + diffuse.rgb * uLightDiffuse[i].rgb * max(dot(n, uLightDirection[i]), 0.0);
     }
   }
-  gl_FragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);
+  return colour;
+}
+void main() {
+  if (uLit != 0) {
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vFront = Shade(n, uFrontDiffuse, uFrontAmbient);
+    vBack = Shade(-n, uBackDiffuse, uBackAmbient);
+  } else {
+    vFront = uFrontDiffuse.rgb;
+    vBack = uBackDiffuse.rgb;
+  }
+  gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const SurfaceFragmentShader = R"(#version 120
+varying vec3 vFront;
+varying vec3 vBack;
+void main() {
+  gl_FragColor = vec4(clamp(gl_FrontFacing ? vFront : vBack, 0.0, 1.0), 1.0);
 }
 )";
 
