@@ -1,6 +1,6 @@
 #pragma once
-// The model's texts are 8-bit Windows-1252 (ship names, the report, reader messages); the tool
-// prints Unicode. Decoding goes through Qt's codec for that code page.
+// The model's texts are 8-bit Windows-1252 (ship names, the report, reader messages); the window
+// and the command-line tool show Unicode. Decoding goes through Qt's codec for that code page.
 
 #include <QString>
 
