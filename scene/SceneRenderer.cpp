@@ -193,6 +193,7 @@ void tSceneRenderer::Render(const tScene& scene, const tCamera* camera, const QS
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glLineWidth(1.0f);
+  glDisable(GL_DEPTH_TEST);  // as OpenGL starts, for a QPainter drawing over the frame
   ReleaseStaleBuffers();
 }
 

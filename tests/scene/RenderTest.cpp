@@ -261,6 +261,9 @@ TEST_F(RenderTest, ImpossibleSizesAreRefusedWithAReason) {
 
 TEST_F(RenderTest, ViewerWidgetDrawsTheSameFrameAndReportsTheMouse) {
   AddSquare(2, 0, Red);
+  tHUDText& hud = Scene.Root().AddNewChild<tHUDText>();
+  hud.Text = "HUD";
+  hud.Color = {0, 1, 0, 1};
   tSceneViewer viewer;
   viewer.SetScene(&Scene);
   viewer.SetCamera(&Camera);
@@ -272,7 +275,12 @@ TEST_F(RenderTest, ViewerWidgetDrawsTheSameFrameAndReportsTheMouse) {
   ASSERT_FALSE(frame.isNull());
   const QPoint centre(frame.width() / 2, frame.height() / 2);
   EXPECT_TRUE(Near(frame.pixelColor(centre), Red));
-  EXPECT_TRUE(Near(frame.pixelColor(2, 2), Navy));
+  EXPECT_TRUE(Near(frame.pixelColor(frame.width() - 2, frame.height() - 2), Navy));
+  int lime = 0;
+  for (int y = 0; y < 14; ++y) {
+    for (int x = 0; x < 30; ++x) lime += frame.pixelColor(x, y).green() > 200 ? 1 : 0;
+  }
+  EXPECT_GT(lime, 0);  // the head-up text over the 3D frame
 
   int downs = 0, ups = 0;
   QObject::connect(&viewer, &tSceneViewer::MouseDown, [&](QMouseEvent*) { ++downs; });
