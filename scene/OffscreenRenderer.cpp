@@ -65,13 +65,15 @@ bool tOffscreenRenderer::Initialize(QString* error) {
   surface->setFormat(format);
   surface->create();
   if (!surface->isValid()) {
-    SetError(error, QStringLiteral("Cannot create an offscreen OpenGL surface: no display?"));
+    SetError(error, QStringLiteral("Cannot create an offscreen OpenGL surface: no X display "
+                                   "(run the command under xvfb-run?)"));
     return false;
   }
   auto context = std::make_unique<QOpenGLContext>();
   context->setFormat(format);
   if (!context->create() || !context->makeCurrent(surface.get())) {
-    SetError(error, QStringLiteral("Cannot create an OpenGL context on this display"));
+    SetError(error, QStringLiteral("Cannot create an OpenGL context: no X display with OpenGL "
+                                   "(run the command under xvfb-run?)"));
     return false;
   }
   if (!QOpenGLFramebufferObject::hasOpenGLFramebufferObjects()) {
