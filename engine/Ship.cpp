@@ -103,14 +103,17 @@ void tShip::ComputeMassProperties() {
 }
 
 double tShip::Heading() const {
-  const double a = std::acos(AngleCosine(HeadingVector, {1.0f, 0.0f, 0.0f, 0.0f}));
+  // The angle to the ship's x axis, in single precision. Taken with atan2 rather than as the arc
+  // cosine of its cosine: near 0 and 180 degrees that cosine is 1 or -1 for every angle below
+  // about 2e-4 rad, and a ship turning slowly from those headings never got under way.
+  const float a = std::atan2(std::fabs(HeadingVector.y), HeadingVector.x);
   return HeadingVector.y >= 0.0f ? a : -a;
 }
 
 double tShip::HeadingDeg() const {
   const double a = RadToDeg(std::fabs(Heading()));
   if (HeadingVector.y >= 0.0f) return a;
-  // A tiny negative angle has a cosine of exactly 1 in single precision: 0, not 360.
+  // A tiny negative angle gives 360 - tiny, which rounds to 360: that is 0.
   const double degrees = 360.0 - a;
   return degrees >= 360.0 ? degrees - 360.0 : degrees;
 }

@@ -97,7 +97,6 @@ TEST(ShipTest, HeadingRoundTrips) {
 }
 
 TEST(ShipTest, TinyHeadingsStayFiniteAndInRange) {
-  // The cosine of a tiny angle is exactly 1 in single precision.
   tWorld world;
   tShip ship(world);
   for (double angle : {1e-4, 3e-4, 1e-6, -1e-4, -1e-6}) {
@@ -106,6 +105,22 @@ TEST(ShipTest, TinyHeadingsStayFiniteAndInRange) {
     EXPECT_NEAR(ship.Heading(), angle, 5e-4) << angle;
     EXPECT_GE(ship.HeadingDeg(), 0.0) << angle;
     EXPECT_LT(ship.HeadingDeg(), 360.0) << angle;
+  }
+}
+
+// Turning slowly from 0 or 180 degrees: each step adds less than the single-precision cosine
+// of the heading can tell from 1.
+TEST(ShipTest, SlowTurnsFromTheAxesAccumulate) {
+  for (double startDeg : {0.0, 180.0, 90.0}) {
+    tWorld world;
+    tShip ship(world);
+    BuildDefaultShip(ship);
+    ship.Hull->Enabled = false;  // no damping: the rate of turn stays as set
+    ship.SetHeadingDeg(startDeg);
+    ship.YawRate = 0.002;  // rad/s
+    for (int i = 0; i < 500; ++i) ship.Step(0.04);
+    const double turned = std::remainder(ship.Heading() - DegToRad(startDeg), 2 * Pi);
+    EXPECT_NEAR(turned, 0.04, 1e-4) << startDeg;
   }
 }
 
