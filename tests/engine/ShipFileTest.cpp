@@ -86,13 +86,17 @@ std::string_view Token(std::string_view text) { return text.substr(text.find_fir
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+// Half a unit of the 15th digit, widened by the rounding to 18 digits before it and by the
+// conversion back to binary: the relative error of a saved and loaded double.
+constexpr double FifteenDigits = 5.2e-15;
+
 // Saved doubles come back to 15 significant digits.
 void ExpectSameTo15Digits(double expected, double actual, const char* what) {
   if (std::isnan(expected) || std::isinf(expected)) {
     EXPECT_EQ(FormatShipFileReal(actual), FormatShipFileReal(expected)) << what;
     return;
   }
-  EXPECT_LE(std::fabs(actual - expected), 5.01e-15 * std::fabs(expected)) << what << ": " << expected << " vs " << actual;
+  EXPECT_LE(std::fabs(actual - expected), FifteenDigits * std::fabs(expected)) << what << ": " << expected << " vs " << actual;
 }
 
 void ExpectSameVectorBits(const tVector& expected, const tVector& actual, const char* what) {
@@ -210,7 +214,7 @@ TEST(ShipFileRealTest, ReadsBackWhatItWrites) {
       EXPECT_TRUE(std::isnan(back));
     } else if (std::fabs(value) <= 1.79769313486231e308) {
       if (std::fabs(value) >= std::numeric_limits<double>::min()) {
-        EXPECT_LE(std::fabs(back - value), 5.01e-15 * std::fabs(value)) << text;
+        EXPECT_LE(std::fabs(back - value), FifteenDigits * std::fabs(value)) << text;
       }
       EXPECT_EQ(std::signbit(back), std::signbit(value)) << text;
     }
