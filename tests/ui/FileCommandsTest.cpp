@@ -1,0 +1,342 @@
+// The File menu: New ship, Load ship, Save ship and Save ship as, the tree and the caption they
+// leave, and what a failed load or save leaves untouched.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include "ShipFile.h"
+#include "ShipViewerFixture.h"
+#include "Text1252.h"
+
+namespace {
+
+const QString ShipFilter = QStringLiteral("Ship definition file (*.ship)");
+
+void ExpectOpenDialog(const tDialogRun& run) {
+  EXPECT_EQ(run.Title, QStringLiteral("Open ship file"));
+  EXPECT_EQ(run.NameFilters, QStringList{ShipFilter});
+  EXPECT_EQ(run.DefaultSuffix, QStringLiteral("ship"));
+  EXPECT_EQ(run.AcceptMode, QFileDialog::AcceptOpen);
+}
+
+void ExpectSaveDialog(const tDialogRun& run) {
+  EXPECT_EQ(run.Title, QStringLiteral("Save ship file"));
+  EXPECT_EQ(run.NameFilters, QStringList{ShipFilter});
+  EXPECT_EQ(run.DefaultSuffix, QStringLiteral("ship"));
+  EXPECT_EQ(run.AcceptMode, QFileDialog::AcceptSave);
+  EXPECT_TRUE(run.ConfirmsOverwrite);
+}
+
+// The ship as the file writer sees it: equal texts, equal ships.
+std::string FileText(const tShip& ship) { return FormatShipFile(ship); }
+
+// Everything a failed command must leave as it was.
+struct tWindowState {
+  const tShip* Ship;
+  const tGLShip* ShipObject;
+  const tSphere* HullObject;
+  QStringList Tree;
+  QString Caption;
+  QString SaveFileName;
+  std::string ShipText;
+
+  explicit tWindowState(const TdlgShipViewer& window)
+      : Ship(window.Ship.get()),
+        ShipObject(window.ShipObject),
+        HullObject(window.ShipObject->HullObject),
+        Tree(TreeLines(*window.treeShip)),
+        Caption(window.windowTitle()),
+        SaveFileName(window.SaveFileName()),
+        ShipText(FileText(*window.Ship)) {}
+
+  void ExpectUnchanged(const TdlgShipViewer& window) const {
+    EXPECT_EQ(window.Ship.get(), Ship);
+    EXPECT_EQ(window.ShipObject, ShipObject);
+    EXPECT_EQ(window.ShipObject->HullObject, HullObject);
+    EXPECT_EQ(window.ShipObject->Ship, Ship);
+    EXPECT_EQ(TreeLines(*window.treeShip), Tree);
+    EXPECT_EQ(window.windowTitle(), Caption);
+    EXPECT_EQ(window.SaveFileName(), SaveFileName);
+    EXPECT_EQ(FileText(*window.Ship), ShipText);
+    EXPECT_TRUE(window.ShipAttached());
+  }
+};
+
+}  // namespace
+
+TEST_F(ShipViewerTest, NewShipAsksThenReplacesShipAndTreeButKeepsCaptionAndSaveName) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const QString cog = CopySample(QStringLiteral("Cog.ship"));
+  Load(cog);
+  ASSERT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Bremen cog"));
+
+  for (const auto declined : {QMessageBox::No, QMessageBox::Cancel}) {
+    const tWindowState before(window);
+    Prompter.Answers = {declined};
+    window.Newship1->trigger();
+    EXPECT_EQ(Prompter.Questions.size(), declined == QMessageBox::No ? 1 : 2);
+    before.ExpectUnchanged(window);
+  }
+
+  const tShip* old = window.Ship.get();
+  Prompter.Answers = {QMessageBox::Yes};
+  window.Newship1->trigger();
+  EXPECT_EQ(Prompter.Questions.last(), NewShipQuestion);
+  EXPECT_NE(window.Ship.get(), old);
+  EXPECT_EQ(window.Ship->Name, "New ship");
+  EXPECT_EQ(window.Ship->MastCount(), 0);
+  ExpectShipTree(*window.treeShip, *window.Ship);
+  EXPECT_EQ(TreeLines(*window.treeShip).size(), 3);
+  ExpectShipPanel(window, QStringLiteral("New ship"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Bremen cog"));
+  EXPECT_EQ(window.SaveFileName(), cog);
+  EXPECT_EQ(window.ShipObject->Ship, window.Ship.get());
+  EXPECT_EQ(window.GLScene1.dcOnBoard.Parent(), window.ShipObject->BodyFrame);
+}
+
+class LoadSampleTest : public ShipViewerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LoadSampleTest, PutsEveryMastUnderTheRootAndItsSailsUnderIt) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const QString sample = CopySample(QString::fromLatin1(GetParam()), QStringLiteral("sample.ship"));
+  Load(sample);
+  EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
+  ASSERT_EQ(Prompter.Dialogs.size(), 1u);
+  ExpectOpenDialog(Prompter.Dialogs[0]);
+
+  const tShip& ship = *window.Ship;
+  const QString name = FromWindows1252(ship.Name);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + name);  // the name in the file
+  EXPECT_EQ(window.SaveFileName(), sample);
+  ExpectShipTree(*window.treeShip, ship);
+  ExpectShipPanel(window, name);
+  EXPECT_EQ(window.ShipObject->Ship, &ship);
+  EXPECT_EQ(window.ShipObject->MastObjects.size(), ship.Masts.size());
+  EXPECT_EQ(window.ShipObject->SailObjects.size(), ship.Sails.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LoadSampleTest,
+                         ::testing::Values("Knorr.ship", "Cog.ship", "Caravel.ship", "Xebec.ship", "Cutter.ship",
+                                           "Brig.ship", "Frigate.ship"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+TEST_F(ShipViewerTest, LoadShipPutsATopmastDirectlyUnderTheRoot) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Load(CopySample(QStringLiteral("Frigate.ship")));
+  const tShip& ship = *window.Ship;
+  const QTreeWidgetItem* root = window.treeShip->topLevelItem(0);
+  int topmasts = 0;
+  for (int m = 0; m < ship.MastCount(); ++m) {
+    if (!ship.Masts[static_cast<std::size_t>(m)]->SupportingMast) continue;
+    ++topmasts;
+    EXPECT_EQ(root->child(1 + m)->parent(), root);
+  }
+  EXPECT_GT(topmasts, 0);  // the sample has masts standing on masts
+}
+
+TEST_F(ShipViewerTest, CancelledLoadChangesNothing) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const tWindowState before(window);
+  Prompter.Files = {std::nullopt};
+  window.Loadship1->trigger();
+  EXPECT_EQ(Prompter.Dialogs.size(), 1u);
+  before.ExpectUnchanged(window);
+}
+
+struct tBrokenFileCase {
+  const char* Name;
+  QByteArray Contents;  // empty: no such file
+};
+
+void PrintTo(const tBrokenFileCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrokenFileTest : public ShipViewerTest, public ::testing::WithParamInterface<tBrokenFileCase> {};
+
+TEST_P(BrokenFileTest, KeepsThePreviousShipItsObjectAndItsTree) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Load(CopySample(QStringLiteral("Brig.ship")));
+  const tWindowState before(window);
+
+  const QString broken = GetParam().Contents.isEmpty() ? InFolder(QStringLiteral("missing.ship"))
+                                                       : WriteFile(QStringLiteral("broken.ship"), GetParam().Contents);
+  const QString message = ReaderMessage(broken);
+  ASSERT_FALSE(message.isEmpty());
+  Load(broken);
+  EXPECT_EQ(Prompter.Errors, QStringList{message});
+  before.ExpectUnchanged(window);
+  ExpectShipPanel(window, QStringLiteral("Niagara"));
+}
+
+QByteArray HalfOfTheCog() {
+  QFile file(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/Cog.ship"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray all = file.readAll();
+  return all.left(all.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
+                         ::testing::Values(tBrokenFileCase{"Missing", {}},
+                                           tBrokenFileCase{"Garbage", "\x89PNG\r\n\x1a\n not a ship"},
+                                           tBrokenFileCase{"Truncated", HalfOfTheCog()},
+                                           tBrokenFileCase{"UnknownSection", "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct tCaptionCase {
+  const char* Label;
+  std::string Name;   // 8-bit, as in the file
+  QString Whole;      // shown after Load ship and Save ship as
+  QString AfterSave;  // shown after Save ship
+};
+
+void PrintTo(const tCaptionCase& c, std::ostream* os) { *os << c.Label; }
+
+class CaptionTest : public ShipViewerTest, public ::testing::WithParamInterface<tCaptionCase> {};
+
+TEST_P(CaptionTest, SaveShipCutsThePathPartSaveShipAsAndLoadShowTheWholeName) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const QString renamed = WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("renamed.ship"));
+  Load(renamed);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().Whole);
+  EXPECT_EQ(window.treeShip->topLevelItem(0)->text(0), GetParam().Whole);
+
+  window.Saveship1->trigger();  // to the file loaded, without a dialog
+  EXPECT_EQ(Prompter.Dialogs.size(), 1u);
+  EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().AfterSave);
+  EXPECT_EQ(window.SaveFileName(), renamed);
+
+  const QString copy = InFolder(QStringLiteral("copy.ship"));
+  Prompter.Files = {copy};
+  window.Saveshipas1->trigger();
+  ASSERT_EQ(Prompter.Dialogs.size(), 2u);
+  ExpectSaveDialog(Prompter.Dialogs[1]);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().Whole);
+  EXPECT_EQ(window.SaveFileName(), copy);
+  EXPECT_EQ(ReaderMessage(copy), QString());
+  tWorld world;
+  tShip saved(world);
+  saved.LoadFromFile(QFile::encodeName(copy).toStdString());
+  EXPECT_EQ(saved.Name, GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CaptionTest,
+    ::testing::Values(tCaptionCase{"Plain", "Knorr", QStringLiteral("Knorr"), QStringLiteral("Knorr")},
+                      tCaptionCase{"Backslashes", "C:\\Fleet\\Knorr", QStringLiteral("C:\\Fleet\\Knorr"), QStringLiteral("Knorr")},
+                      tCaptionCase{"ColonLast", "Fleet\\Viking: Knorr", QStringLiteral("Fleet\\Viking: Knorr"), QStringLiteral(" Knorr")},
+                      tCaptionCase{"EndsInBackslash", "Fleet\\", QStringLiteral("Fleet\\"), QString()},
+                      tCaptionCase{"Windows1252", "Ni\xF1" "a \x80", QString::fromUtf8("Ni\u00F1a \u20AC"), QString::fromUtf8("Ni\u00F1a \u20AC")}),
+    [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(ShipViewerTest, ATitleMarkInTheNameIsShownAsWritten) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Load(WriteRenamedSample(QStringLiteral("Knorr.ship"), "Knorr [*]", QStringLiteral("marked.ship")));
+  window.winId();
+  EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Velaquin - Knorr [*]"));
+}
+
+TEST_F(ShipViewerTest, SaveShipWithoutFileNameIsSaveShipAs) {
+  TdlgShipViewer& window = StartWithKnorr();
+  ASSERT_TRUE(window.SaveFileName().isEmpty());
+  const QString target = InFolder(QStringLiteral("mine.ship"));
+  Prompter.Files = {target};
+  window.Saveship1->trigger();
+  ASSERT_EQ(Prompter.Dialogs.size(), 1u);
+  ExpectSaveDialog(Prompter.Dialogs[0]);
+  EXPECT_EQ(window.SaveFileName(), target);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Knorr"));
+  EXPECT_EQ(ReaderMessage(target), QString());
+}
+
+struct tProposalCase {
+  const char* Label;
+  std::string Name;
+  QString Proposal;
+};
+
+void PrintTo(const tProposalCase& c, std::ostream* os) { *os << c.Label; }
+
+class SaveProposalTest : public ShipViewerTest, public ::testing::WithParamInterface<tProposalCase> {};
+
+TEST_P(SaveProposalTest, CancelledSaveShipAsKeepsTheShipsNameAsFileName) {
+  WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("Knorr.ship"));
+  TdlgShipViewer& window = Start();
+  Prompter.Files = {std::nullopt};
+  window.Saveshipas1->trigger();
+  EXPECT_EQ(Prompter.Dialogs.size(), 1u);
+  EXPECT_EQ(window.SaveFileName(), GetParam().Proposal);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Knorr.ship")});  // nothing written
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveProposalTest,
+                         ::testing::Values(tProposalCase{"Plain", "Knorr", QStringLiteral("Knorr")},
+                                           // A slash would lead the dialog into another folder.
+                                           tProposalCase{"Slashes", "../Fleet/Knorr", QStringLiteral(".._Fleet_Knorr")}),
+                         [](const auto& info) { return std::string(info.param.Label); });
+
+TEST_F(ShipViewerTest, FailedSaveShipAsShowsTheMessageAndChangesNothing) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Load(WriteRenamedSample(QStringLiteral("Cog.ship"), "C:\\Bremen cog", QStringLiteral("cog.ship")));
+  const tWindowState before(window);
+  const QString unreachable = InFolder(QStringLiteral("no such folder/cog.ship"));
+  Prompter.Files = {unreachable};
+  window.Saveshipas1->trigger();
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_FALSE(Prompter.Errors[0].isEmpty());
+  before.ExpectUnchanged(window);
+  EXPECT_FALSE(QFile::exists(unreachable));
+}
+
+TEST_F(ShipViewerTest, FailedSaveShipShowsTheMessageAndKeepsTheCaption) {
+  TdlgShipViewer& window = StartWithKnorr();
+  ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("fleet")));
+  const QString cog = WriteRenamedSample(QStringLiteral("Cog.ship"), "C:\\Bremen cog", QStringLiteral("fleet/cog.ship"));
+  Load(cog);
+  ASSERT_TRUE(QDir(InFolder(QStringLiteral("fleet"))).removeRecursively());  // the folder is gone
+  const tWindowState before(window);
+  window.Saveship1->trigger();
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_FALSE(Prompter.Errors[0].isEmpty());
+  before.ExpectUnchanged(window);  // the caption would otherwise read "Velaquin - Bremen cog"
+}
+
+class SaveThenLoadTest : public ShipViewerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SaveThenLoadTest, GivesTheSameShip) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Load(CopySample(QString::fromLatin1(GetParam()), QStringLiteral("original.ship")));
+  const std::string original = FileText(*window.Ship);
+  QStringList tree = TreeLines(*window.treeShip);
+
+  const QString saved = InFolder(QStringLiteral("saved.ship"));
+  Prompter.Files = {saved};
+  window.Saveshipas1->trigger();
+  Load(saved);
+  EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
+  EXPECT_EQ(FileText(*window.Ship), original);
+  // The same texts in the same places (the nodes carry the new ship's parts).
+  const auto texts = [](QStringList lines) {
+    for (QString& line : lines) line = line.left(line.lastIndexOf(QStringLiteral(" -> ")));
+    return lines;
+  };
+  EXPECT_EQ(texts(TreeLines(*window.treeShip)), texts(tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SaveThenLoadTest, ::testing::Values("Caravel.ship", "Brig.ship", "Frigate.ship"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+TEST_F(ShipViewerTest, RebuildRedrawsTheShipObjectButNotTheModel) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const double mass = window.Ship->TotalMass;
+  window.Ship->Hull->Length = 30.0;
+  EXPECT_FLOAT_EQ(window.ShipObject->HullObject->Scaling().z(), 16.0f);
+  window.btRebuild->click();
+  EXPECT_FLOAT_EQ(window.ShipObject->HullObject->Scaling().z(), 30.0f);
+  EXPECT_EQ(window.Ship->TotalMass, mass);
+}

@@ -1,0 +1,33 @@
+#include "ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+QMessageBox::StandardButton tScriptedPrompter::Confirm(QWidget*, const QString& text) {
+  Questions << text;
+  Log << QStringLiteral("question: ") + text;
+  if (Answers.empty()) {
+    ADD_FAILURE() << "unexpected question: " << text.toStdString();
+    return QMessageBox::Cancel;
+  }
+  const auto answer = Answers.front();
+  Answers.pop_front();
+  return answer;
+}
+
+void tScriptedPrompter::ShowError(QWidget*, const QString& text) {
+  Errors << text;
+  Log << QStringLiteral("error: ") + text;
+}
+
+std::optional<QString> tScriptedPrompter::ChooseFile(QFileDialog& dialog) {
+  Log << QStringLiteral("dialog: ") + dialog.windowTitle();
+  Dialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(), dialog.acceptMode(),
+                     !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+  if (Files.empty()) {
+    ADD_FAILURE() << "unexpected file dialog: " << dialog.windowTitle().toStdString();
+    return std::nullopt;
+  }
+  const auto file = Files.front();
+  Files.pop_front();
+  return file;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Answers the window's questions from a script instead of modal boxes, and records what was asked.
+
+#include <QFileDialog>
+#include <QStringList>
+#include <deque>
+
+#include "Prompter.h"
+
+// How a file dialog was set up when the window ran it.
+struct tDialogRun {
+  QString Title;
+  QStringList NameFilters;
+  QString DefaultSuffix;
+  QFileDialog::AcceptMode AcceptMode = QFileDialog::AcceptOpen;
+  bool ConfirmsOverwrite = false;
+};
+
+class tScriptedPrompter final : public tPrompter {
+ public:
+  QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text) override;
+  std::optional<QString> ChooseFile(QFileDialog& dialog) override;
+
+  // Next answers, in order. A question without a scripted answer fails the test and is cancelled.
+  std::deque<QMessageBox::StandardButton> Answers;
+  std::deque<std::optional<QString>> Files;  // nothing: the dialog is cancelled
+
+  QStringList Questions;
+  QStringList Errors;
+  QStringList Log;  // "question: ...", "error: ...", "dialog: <title>", in the order asked
+  std::vector<tDialogRun> Dialogs;
+};

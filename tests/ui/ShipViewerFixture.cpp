@@ -1,0 +1,141 @@
+#include "ShipViewerFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+#include "OffscreenRenderer.h"
+#include "ShipFile.h"
+#include "ShipTree.h"
+#include "Text1252.h"
+
+namespace {
+
+const QString SampleFolder = QStringLiteral(VELAQUIN_SOURCE_DIR "/ships");
+
+void AddTreeLines(const QTreeWidgetItem& node, int depth, QStringList& lines) {
+  const tShipNode object = NodeObject(&node);
+  const void* carried = object.Ship ? static_cast<const void*>(object.Ship) : object.Part;
+  lines << QString(2 * depth, QLatin1Char(' ')) + node.text(0) +
+               QStringLiteral(" -> %1").arg(reinterpret_cast<quintptr>(carried), 0, 16);
+  for (int i = 0; i < node.childCount(); ++i) AddTreeLines(*node.child(i), depth + 1, lines);
+}
+
+}  // namespace
+
+void ShipViewerTest::SetUp() {
+  if (!qApp) GTEST_SKIP() << tOffscreenRenderer::DisplayProblem().toStdString();
+  ASSERT_TRUE(Folder.isValid());
+  PreviousFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+}
+
+void ShipViewerTest::TearDown() {
+  Window.reset();
+  if (!PreviousFolder.isEmpty()) QDir::setCurrent(PreviousFolder);
+}
+
+QString ShipViewerTest::CopySample(const QString& sample, const QString& fileName) {
+  const QString copy = InFolder(fileName.isEmpty() ? sample : fileName);
+  QFile::remove(copy);
+  EXPECT_TRUE(QFile::copy(SampleFolder + QLatin1Char('/') + sample, copy)) << sample.toStdString();
+  return copy;
+}
+
+QString ShipViewerTest::WriteRenamedSample(const QString& sample, const std::string& name, const QString& fileName) {
+  tWorld world;
+  tShip ship(world);
+  ship.LoadFromFile(QFile::encodeName(SampleFolder + QLatin1Char('/') + sample).toStdString());
+  ship.Name = name;
+  const QString path = InFolder(fileName);
+  ship.SaveToFile(QFile::encodeName(path).toStdString());
+  return path;
+}
+
+QString ShipViewerTest::WriteFile(const QString& fileName, const QByteArray& contents) {
+  const QString path = InFolder(fileName);
+  QFile file(path);
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(contents);
+  return path;
+}
+
+TdlgShipViewer& ShipViewerTest::Start() {
+  Window = std::make_unique<TdlgShipViewer>(&Prompter);
+  return *Window;
+}
+
+TdlgShipViewer& ShipViewerTest::StartWithKnorr() {
+  CopySample(QStringLiteral("Knorr.ship"));
+  return Start();
+}
+
+void ShipViewerTest::Load(const QString& fileName) {
+  Prompter.Files.push_back(fileName);
+  Window->Loadship1->trigger();
+}
+
+QString ReaderMessage(const QString& fileName) {
+  tWorld world;
+  tShip ship(world);
+  try {
+    ship.LoadFromFile(QFile::encodeName(fileName).toStdString());
+  } catch (const tShipFileError& error) {
+    return FromWindows1252(error.what());
+  }
+  return {};
+}
+
+void ExpectShipTree(const QTreeWidget& tree, const tShip& ship) {
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  const QTreeWidgetItem* root = tree.topLevelItem(0);
+  EXPECT_EQ(root->text(0), FromWindows1252(ship.Name));
+  EXPECT_EQ(NodeObject(root).Ship, &ship);
+  ASSERT_EQ(root->childCount(), 1 + ship.MastCount());
+
+  const QTreeWidgetItem* hull = root->child(0);
+  EXPECT_EQ(hull->text(0), QStringLiteral("Hull"));
+  EXPECT_EQ(NodeObject(hull).Part, ship.Hull.get());
+  ASSERT_EQ(hull->childCount(), 1);
+  EXPECT_EQ(hull->child(0)->text(0), QStringLiteral("Rudder"));
+  EXPECT_EQ(NodeObject(hull->child(0)).Part, ship.Rudder.get());
+  EXPECT_EQ(hull->child(0)->childCount(), 0);
+
+  for (int m = 0; m < ship.MastCount(); ++m) {
+    const tMast& mast = *ship.Masts[static_cast<std::size_t>(m)];
+    const QTreeWidgetItem* mastNode = root->child(1 + m);
+    EXPECT_EQ(mastNode->text(0), FromWindows1252(mast.Name));
+    EXPECT_EQ(NodeObject(mastNode).Part, &mast);
+    std::vector<const tSail*> sails;
+    for (const auto& sail : ship.Sails)
+      if (sail->Mast == &mast) sails.push_back(sail.get());
+    ASSERT_EQ(mastNode->childCount(), static_cast<int>(sails.size())) << mast.Name;
+    for (int s = 0; s < mastNode->childCount(); ++s) {
+      EXPECT_EQ(mastNode->child(s)->text(0), FromWindows1252(sails[static_cast<std::size_t>(s)]->Name));
+      EXPECT_EQ(NodeObject(mastNode->child(s)).Part, sails[static_cast<std::size_t>(s)]);
+      EXPECT_EQ(mastNode->child(s)->childCount(), 0);
+    }
+  }
+}
+
+QStringList TreeLines(const QTreeWidget& tree) {
+  QStringList lines;
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) AddTreeLines(*tree.topLevelItem(i), 0, lines);
+  return lines;
+}
+
+void ExpectShipPanel(const TdlgShipViewer& window, const QString& title) {
+  EXPECT_EQ(window.treeShip->currentItem(), window.treeShip->topLevelItem(0));
+  EXPECT_TRUE(window.grpShip->isVisibleTo(&window));
+  EXPECT_EQ(window.grpShip->title(), title);
+  for (const QGroupBox* other : {window.grpHull, window.grpMast, window.grpSail, window.grpRudder})
+    EXPECT_FALSE(other->isVisibleTo(&window)) << other->objectName().toStdString();
+  EXPECT_FALSE(window.mmShip->isHidden());
+  EXPECT_TRUE(window.mmShip->toPlainText().startsWith(QStringLiteral("Ship characteristics of the \"") + title +
+                                                      QStringLiteral("\"\n*****************************************\n")))
+      << window.mmShip->toPlainText().left(80).toStdString();
+  EXPECT_FALSE(window.pnlNoShip->isVisibleTo(&window));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// A main window started in a temporary current folder, asking a scripted prompter, with copies
+// of the sample ships beside it.
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "ScriptedPrompter.h"
+#include "dlgShipViewerU.h"
+
+class QTreeWidget;
+
+inline const QString NewShipQuestion =
+    QStringLiteral("Are you sure you want to build a new ship? (The current ship data will be lost)");
+
+class ShipViewerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString InFolder(const QString& name) const { return Folder.filePath(name); }
+  // Copies ships/<sample> into the folder (as `fileName` when given); returns the copy's path.
+  QString CopySample(const QString& sample, const QString& fileName = {});
+  // A copy of a sample whose ship is named `name` (8-bit bytes); returns its path.
+  QString WriteRenamedSample(const QString& sample, const std::string& name, const QString& fileName);
+  QString WriteFile(const QString& fileName, const QByteArray& contents);
+
+  // Creates the window, which runs its start-up at once.
+  TdlgShipViewer& Start();
+  TdlgShipViewer& StartWithKnorr();
+  // Load ship with `fileName` chosen in the open dialog.
+  void Load(const QString& fileName);
+
+  QTemporaryDir Folder;
+  QString PreviousFolder;
+  tScriptedPrompter Prompter;
+  std::unique_ptr<TdlgShipViewer> Window;
+};
+
+// The message the engine's reader gives for the file (empty when it loads).
+QString ReaderMessage(const QString& fileName);
+
+// Checks the tree against the ship: the root carries the ship; "Hull" carries the hull with
+// "Rudder" under it; then every mast directly under the root in the order of Masts, each with
+// the sails hung on it in the order of Sails.
+void ExpectShipTree(const QTreeWidget& tree, const tShip& ship);
+
+// The tree, one line per node, indented by depth, with the address of what each node carries.
+QStringList TreeLines(const QTreeWidget& tree);
+
+// The ship panel and the report memo are shown, and no other panel.
+void ExpectShipPanel(const TdlgShipViewer& window, const QString& title);

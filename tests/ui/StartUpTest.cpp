@@ -1,0 +1,159 @@
+// Start-up: the start-up ship from the current folder, or the New ship question; a broken
+// start-up ship; and the window left when the question is declined.
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "SceneViewer.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+// The default ship of New ship.
+void ExpectDefaultShip(const TdlgShipViewer& window) {
+  const tShip& ship = *window.Ship;
+  EXPECT_EQ(ship.Name, "New ship");
+  ASSERT_TRUE(ship.Hull && ship.Rudder);
+  EXPECT_EQ(ship.Hull->Length, 20.0);
+  EXPECT_EQ(ship.Hull->Beam, 4.0);
+  EXPECT_EQ(ship.Hull->Height, 2.0);
+  EXPECT_EQ(ship.Hull->Thickness, 0.1);
+  EXPECT_EQ(ship.Rudder->Area, 2.0);
+  EXPECT_EQ(ship.MastCount(), 0);
+  EXPECT_EQ(ship.SailCount(), 0);
+  EXPECT_GT(ship.TotalMass, 0.0);  // rebuilt
+  EXPECT_TRUE(window.ShipAttached());
+  ExpectShipTree(*window.treeShip, ship);
+  ExpectShipPanel(window, QStringLiteral("New ship"));
+}
+
+void ExpectNoShip(const TdlgShipViewer& window) {
+  EXPECT_FALSE(window.ShipAttached());
+  EXPECT_EQ(window.ShipObject->Ship, nullptr);
+  EXPECT_EQ(window.ShipObject->HeelFrame->ChildCount(), 1);  // BodyFrame only: nothing built
+  EXPECT_EQ(window.treeShip->topLevelItemCount(), 0);
+  for (const QGroupBox* panel : {window.grpShip, window.grpHull, window.grpMast, window.grpSail, window.grpRudder})
+    EXPECT_FALSE(panel->isVisibleTo(&window)) << panel->objectName().toStdString();
+  EXPECT_TRUE(window.mmShip->isHidden());
+  EXPECT_TRUE(window.pnlNoShip->isVisibleTo(&window));
+  for (const QAction* command : {window.Saveship1, window.Saveshipas1, window.acRun, window.acStep, window.acReset})
+    EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
+  for (const QAction* command : {window.Newship1, window.Loadship1})
+    EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
+}
+
+QToolButton* OfferButton(const TdlgShipViewer& window, const QAction* command) {
+  for (QToolButton* button : window.pnlNoShip->findChildren<QToolButton*>())
+    if (button->defaultAction() == command) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ShipViewerTest, StartUpLoadsKnorrWithoutAskingAndWithoutSaveName) {
+  TdlgShipViewer& window = StartWithKnorr();
+  EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_TRUE(window.SaveFileName().isEmpty());
+  EXPECT_EQ(window.Ship->Name, "Knorr");
+  EXPECT_TRUE(window.ShipAttached());
+  ExpectShipTree(*window.treeShip, *window.Ship);
+  ExpectShipPanel(window, QStringLiteral("Knorr"));
+  // The report's 8-bit degree sign arrives decoded.
+  EXPECT_TRUE(window.mmShip->toPlainText().contains(QStringLiteral("- Capsizing heel:")));
+  EXPECT_TRUE(window.mmShip->toPlainText().contains(QChar(0xB0)));
+
+  // The 3D ship is built, and the window's cameras and vectors hang on it.
+  EXPECT_NE(window.ShipObject->HullObject, nullptr);
+  EXPECT_EQ(window.ShipObject->SailObjects.size(), window.Ship->Sails.size());
+  EXPECT_TRUE(window.ShipObject->Visible);
+  EXPECT_EQ(window.GLScene1.dcOnBoard.Parent(), window.ShipObject->BodyFrame);
+  EXPECT_EQ(window.GLScene1.camTracking.Parent(), window.ShipObject->BodyFrame);
+  EXPECT_EQ(window.GLScene1.dcVectors.Parent(), window.ShipObject);
+  EXPECT_EQ(window.glsViewer->Camera(), &window.GLScene1.camFree);
+  EXPECT_TRUE(window.GLScene1.xyzSea.Visible);
+  EXPECT_TRUE(window.acCamFree->isChecked());
+}
+
+TEST_F(ShipViewerTest, StartUpWithoutKnorrAsksAndYesGivesTheDefaultShip) {
+  Prompter.Answers = {QMessageBox::Yes};
+  TdlgShipViewer& window = Start();
+  EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("question: ") + NewShipQuestion});
+  ExpectDefaultShip(window);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_TRUE(window.SaveFileName().isEmpty());
+}
+
+class DeclinedStartUpTest : public ShipViewerTest, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(DeclinedStartUpTest, LeavesAWindowThatOffersNewAndLoadOnly) {
+  Prompter.Answers = {GetParam()};
+  TdlgShipViewer& window = Start();
+  EXPECT_EQ(Prompter.Questions, QStringList{NewShipQuestion});
+  ExpectNoShip(window);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+
+  // Nothing runs on the hull-less ship, also when called directly: no dialog, no change.
+  window.Saveship1Click();
+  window.Saveshipas1Click();
+  window.btRebuildClick();
+  window.btSailGroupsClick();
+  window.RefreshOverlays();
+  EXPECT_TRUE(Prompter.Dialogs.empty());
+  ExpectNoShip(window);
+
+  // The offer on the Ship page loads a ship.
+  QToolButton* load = OfferButton(window, window.Loadship1);
+  ASSERT_NE(load, nullptr);
+  Prompter.Files.push_back(CopySample(QStringLiteral("Cog.ship")));
+  load->click();
+  EXPECT_TRUE(window.ShipAttached());
+  ExpectShipTree(*window.treeShip, *window.Ship);
+  ExpectShipPanel(window, QString::fromStdString(window.Ship->Name));
+  EXPECT_TRUE(window.Saveship1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoOrCancel, DeclinedStartUpTest, ::testing::Values(QMessageBox::No, QMessageBox::Cancel));
+
+TEST_F(ShipViewerTest, TheNoShipOfferBuildsTheDefaultShip) {
+  Prompter.Answers = {QMessageBox::No, QMessageBox::Yes};
+  TdlgShipViewer& window = Start();
+  QToolButton* newShip = OfferButton(window, window.Newship1);
+  ASSERT_NE(newShip, nullptr);
+  newShip->click();
+  EXPECT_EQ(Prompter.Questions.size(), 2);
+  ExpectDefaultShip(window);
+}
+
+struct tBrokenStartUpCase {
+  const char* Name;
+  QMessageBox::StandardButton Answer;
+};
+
+void PrintTo(const tBrokenStartUpCase& c, std::ostream* os) { *os << c.Name; }
+
+class BrokenStartUpShipTest : public ShipViewerTest, public ::testing::WithParamInterface<tBrokenStartUpCase> {};
+
+TEST_P(BrokenStartUpShipTest, ShowsTheReadersMessageThenAsksForTheDefaultShip) {
+  const QString startUp = WriteFile(QStringLiteral("Knorr.ship"), "[Ship]\r\nKnorr\r\n\r\n1\r\n1\r\n[Mast]\r\nnot a number\r\n");
+  const QString message = ReaderMessage(startUp);
+  ASSERT_FALSE(message.isEmpty());
+  Prompter.Answers = {GetParam().Answer};
+  TdlgShipViewer& window = Start();
+  EXPECT_EQ(Prompter.Log, (QStringList{QStringLiteral("error: ") + message, QStringLiteral("question: ") + NewShipQuestion}));
+  if (GetParam().Answer == QMessageBox::Yes)
+    ExpectDefaultShip(window);
+  else
+    ExpectNoShip(window);
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_TRUE(window.SaveFileName().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BrokenStartUpShipTest,
+                         ::testing::Values(tBrokenStartUpCase{"Yes", QMessageBox::Yes}, tBrokenStartUpCase{"No", QMessageBox::No}),
+                         [](const auto& info) { return std::string(info.param.Name); });

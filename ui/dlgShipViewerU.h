@@ -1,0 +1,150 @@
+#pragma once
+// TdlgShipViewer: the main window. It owns the world, the current ship and the 3D scene that
+// shows it, the ship tree, the property panels and the report, and runs the file commands.
+//
+//   dlgShipViewerU.cpp    layout, menus, actions, file dialogs, FormCreate
+//   ShipFileCommands.cpp  RecreateShip, LoadShipFile, New / Load / Save / Save as, Rebuild 3D ship
+//   ShipPanels.cpp        ShowPanel, the characteristics report, Assign sail groups
+//   Overlays.cpp          OnPictureOptionsChange, RefreshOverlays
+//   Manoeuvre.cpp         FillManoeuvreLists
+//
+// The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
+
+#include <QMainWindow>
+#include <QString>
+#include <exception>
+#include <memory>
+
+#include "ShipViewScene.h"
+#include "Ship.h"
+#include "World.h"
+
+class QAction;
+class QActionGroup;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class tPrompter;
+class tSceneViewer;
+
+class TdlgShipViewer : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // `prompter` asks the user (not owned; null: the real message boxes and file dialogs). The
+  // window is built and FormCreate runs before the constructor returns.
+  explicit TdlgShipViewer(tPrompter* prompter = nullptr, QWidget* parent = nullptr);
+  ~TdlgShipViewer() override;
+
+  // Reads the ship file into a new ship; only when that succeeds does it replace the current
+  // ship, its 3D object and the tree. Throws the reader's error (tShipFileError) otherwise, with
+  // everything left as it was.
+  void LoadShipFile(const QString& FileName);
+
+  // The file Save ship writes to; empty until Load ship or Save ship as sets it.
+  const QString& SaveFileName() const { return mSaveFileName; }
+  // True while the current ship is shown: attached to its 3D object and in the tree. Only then
+  // do the commands that act on the ship run (not after a declined start-up question).
+  bool ShipAttached() const;
+
+  // --- Owned for the whole run
+  tWorld World;
+  std::unique_ptr<tShip> Ship;
+  tShipViewScene GLScene1;         // the 3D scene with the current ship object
+  tGLShip* ShipObject = nullptr;   // GLScene1's ship object, replaced together with Ship
+  bool FillingControls = false;    // set while the window itself fills controls
+
+  // --- Layout
+  QWidget* Panel2;
+  QTreeWidget* treeShip;
+  QSplitter* Splitter1;
+  QTabWidget* PageControl1;
+  QWidget* tab3D;
+  tSceneViewer* glsViewer;
+  QSlider* tbDummy;
+  QWidget* tabPlan;
+  QScrollArea* scrPlan;
+  QLabel* imPlan;
+  QPlainTextEdit* mmShip;
+  QTabWidget* PageControl2;
+  QWidget* tabShip;
+  QGroupBox* grpHull;
+  QGroupBox* grpShip;
+  QGroupBox* grpMast;
+  QGroupBox* grpSail;
+  QGroupBox* grpRudder;
+  QPushButton* btRebuild;
+  QPushButton* btSailGroups;
+  QWidget* pnlNoShip;  // shown on the "Ship" page while no ship is shown
+  QWidget* tab3DView;
+  QWidget* tabEnvironment;
+  QWidget* tabSimulation;
+
+  // --- Menu and actions
+  QMenuBar* MainMenu1;
+  QMenu* File1;
+  QAction* Newship1;
+  QAction* Loadship1;
+  QAction* Saveship1;
+  QAction* Saveshipas1;
+  QAction* Exit1;
+  QMenu* Simulation1;
+  QMenu* Camera1;
+  QObject* ActionList1;  // parent of the actions below; each carries its "category" property
+  QAction* acRun;
+  QAction* acStop;
+  QAction* acStep;
+  QAction* acReset;
+  QAction* acCamFree;
+  QAction* acCamTracking;
+  QAction* acCamOnBoard;
+
+  QFileDialog* dlgOpenShip;
+  QFileDialog* dlgSaveShip;
+
+ public slots:
+  void FormCreate();
+  void RecreateShip();
+  void Newship1Click();
+  void Loadship1Click();
+  void Saveship1Click();
+  void Saveshipas1Click();
+  void btRebuildClick();
+  void btSailGroupsClick();
+  void ShowPanel(QGroupBox* Panel);
+  void OnPictureOptionsChange();
+  void RefreshOverlays();
+  void FillManoeuvreLists();
+
+ private:
+  void CreateLayout();
+  void CreateActions();
+  void CreateMenu();
+  void CreateFileDialogs();
+
+  // RecreateShip with a given ship: the tree is emptied, the old ship and its 3D object are
+  // freed (the window's cameras and vectors taken off it first), and an empty 3D object made.
+  void ReplaceShip(std::unique_ptr<tShip> ship);
+  void FillTree();
+  void SelectRootAndShowShipPanel();
+  // Enables what acts on the ship and shows the "no ship" offer, by ShipAttached().
+  void UpdateShipCommands();
+  bool SaveShipTo(const QString& fileName);
+  void ShowFileError(const std::exception& error);
+  // "Velaquin - " and the name.
+  void SetShipCaption(const QString& name);
+  void WriteReport();
+
+  tPrompter* mPrompter;
+  std::unique_ptr<tPrompter> mOwnPrompter;
+  QString mSaveFileName;
+};
