@@ -81,6 +81,23 @@ std::optional<long long> ParseCount(const QString& text) {
   return value;
 }
 
+std::optional<tIndexedAngle> ParseIndexedAngle(const QString& text) {
+  const qsizetype colon = text.indexOf(':');
+  if (colon < 0) return std::nullopt;
+  const auto index = ParseCount(text.left(colon));
+  const auto angle = ParseReal(text.mid(colon + 1));
+  if (!index || !angle) return std::nullopt;
+  return tIndexedAngle{*index, *angle};
+}
+
+std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, long long index) {
+  const auto count = static_cast<long long>(wholeGroup ? ship.SailGroups.size() : ship.Sails.size());
+  if (index < count) return std::nullopt;
+  const QString what = wholeGroup ? "sail group" : "sail";
+  const QString range = count == 0 ? QString("it has none") : QString("%1s 0 to %2").arg(what).arg(count - 1);
+  return QString("the ship has no %1 %2 (%3)").arg(what).arg(index).arg(range);
+}
+
 namespace {
 std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 }  // namespace

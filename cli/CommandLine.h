@@ -64,6 +64,16 @@ std::optional<double> ParseReal(const QString& text);
 // A whole number of at least 0 written in decimal digits.
 std::optional<long long> ParseCount(const QString& text);
 
+// "INDEX:DEG", as --trim GROUP:DEG and --trim-sail INDEX:DEG take it.
+struct tIndexedAngle {
+  long long Index = 0;
+  double AngleDeg = 0.0;
+};
+std::optional<tIndexedAngle> ParseIndexedAngle(const QString& text);
+
+// The message for a trim that names a sail group or sail the ship lacks, or nothing when it has it.
+std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, long long index);
+
 // Reads a ship file into `ship` (the reader empties it first). On failure gives the reader's
 // message, decoded from the model's 8-bit text.
 std::optional<QString> LoadShip(tShip& ship, const QString& path);

@@ -13,6 +13,7 @@ constexpr std::array CommandTable = {
     tCommand{"convert", "Read a ship file and write it again in normal form.", RunConvertCommand},
     tCommand{"report", "Print the characteristics report of a ship.", RunReportCommand},
     tCommand{"simulate", "Set a situation, sail a ship for a number of steps and print its state.", RunSimulateCommand},
+    tCommand{"render", "Draw a ship in 3D to a PNG file (needs an X display).", RunRenderCommand},
 };
 
 QString ToolHelp() {

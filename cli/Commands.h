@@ -32,3 +32,4 @@ int RunCheckCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunConvertCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunReportCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams);
+int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams);

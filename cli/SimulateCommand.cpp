@@ -157,12 +157,10 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
     const bool wholeGroup = name == "trim";
     if (!wholeGroup && name != "trim-sail") continue;
     const QString argument = (wholeGroup ? groupTrims : sailTrims).takeFirst();
-    const qsizetype colon = argument.indexOf(':');
-    const auto index = ParseCount(argument.left(colon));
-    const auto angle = colon < 0 ? std::nullopt : ParseReal(argument.mid(colon + 1));
-    if (!index || !angle)
+    const auto trim = ParseIndexedAngle(argument);
+    if (!trim)
       return parser.UsageError(streams, QString("--%1: '%2' is not %3:DEG").arg(name, argument, wholeGroup ? "GROUP" : "INDEX"));
-    simulation.Trims.push_back({wholeGroup, *index, *angle, argument});
+    simulation.Trims.push_back({wholeGroup, trim->Index, trim->AngleDeg, argument});
   }
 
   tWorld world;
@@ -172,14 +170,8 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
     return ExitFileError;
   }
   for (const tTrimOrder& trim : simulation.Trims) {
-    const auto count = static_cast<long long>(trim.WholeGroup ? ship.SailGroups.size() : ship.Sails.size());
-    if (trim.Index < count) continue;
-    const QString what = trim.WholeGroup ? "sail group" : "sail";
-    const QString range = count == 0 ? QString("it has none") : QString("%1s 0 to %2").arg(what).arg(count - 1);
-    return parser.UsageError(streams, QString("--%1 %2: the ship has no %3 %4 (%5)")
-                                          .arg(trim.WholeGroup ? "trim" : "trim-sail", trim.Argument, what)
-                                          .arg(trim.Index)
-                                          .arg(range));
+    if (const auto missing = MissingTrimTarget(ship, trim.WholeGroup, trim.Index))
+      return parser.UsageError(streams, QString("--%1 %2: %3").arg(trim.WholeGroup ? "trim" : "trim-sail", trim.Argument, *missing));
   }
   if (simulation.RudderSet && !ship.Rudder) return parser.UsageError(streams, "--rudder: the ship has no rudder");
 

@@ -2,13 +2,21 @@
 // velaquin_cli_lib (Commands.h).
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
+#include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "Commands.h"
+#include "OffscreenRenderer.h"
 
 int main(int argc, char* argv[]) {
-  QCoreApplication app(argc, argv);
+  // Only render draws, and only it needs a display; Qt's platform plugin would end the process
+  // without one, so the render command itself says what is missing instead.
+  const bool draws = argc > 1 && std::strcmp(argv[1], "render") == 0 && tOffscreenRenderer::DisplayProblem().isEmpty();
+  const std::unique_ptr<QCoreApplication> app =
+      draws ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(ToolName);
   QCoreApplication::setApplicationVersion(VELAQUIN_VERSION);
   std::ios::sync_with_stdio(false);
