@@ -68,7 +68,7 @@ void TdlgShipViewer::Newship1Click() {
 }
 
 void TdlgShipViewer::Loadship1Click() {
-  const std::optional<QString> fileName = mPrompter->ChooseFile(*dlgOpenShip);
+  const std::optional<QString> fileName = mPrompter->ChooseFile(OpenShipDialog());
   if (!fileName) return;
   try {
     LoadShipFile(*fileName);
@@ -101,8 +101,9 @@ void TdlgShipViewer::Saveshipas1Click() {
     // name with slashes must not lead it into other folders.
     mSaveFileName = FromWindows1252(Ship->Name).replace(QLatin1Char('/'), QLatin1Char('_'));
   }
-  dlgSaveShip->selectFile(mSaveFileName);
-  const std::optional<QString> fileName = mPrompter->ChooseFile(*dlgSaveShip);
+  QFileDialog& dialog = SaveShipDialog();
+  dialog.selectFile(mSaveFileName);
+  const std::optional<QString> fileName = mPrompter->ChooseFile(dialog);
   if (!fileName || !SaveShipTo(*fileName)) return;
   mSaveFileName = *fileName;
   SetShipCaption(FromWindows1252(Ship->Name));

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,9 @@
 #include "SceneViewer.h"
 
 namespace {
+
+const QString ShipFileFilter = QStringLiteral("Ship definition file (*.ship)");
+const QString ShipFileSuffix = QStringLiteral("ship");
 
 template <class tWidget, class... tArgs>
 tWidget* Named(const char* name, tArgs&&... args) {
@@ -53,7 +57,6 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent)
   CreateLayout();
   CreateActions();
   CreateMenu();
-  CreateFileDialogs();
   resize(763, 655);
   move(243, 104);
   FormCreate();
@@ -86,6 +89,9 @@ void TdlgShipViewer::CreateLayout() {
   treeShip->setHeaderHidden(true);
   treeShip->setColumnCount(1);
   treeShip->setIndentation(19);
+  // Long names scroll sideways instead of being cut short.
+  treeShip->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  treeShip->header()->setStretchLastSection(false);
   treeLayout->addWidget(treeShip);
   Splitter1->addWidget(Panel2);
 
@@ -254,24 +260,31 @@ void TdlgShipViewer::CreateMenu() {
   offer->addStretch(1);
 }
 
-void TdlgShipViewer::CreateFileDialogs() {
-  const QString filter = QStringLiteral("Ship definition file (*.ship)");
-  const QString suffix = QStringLiteral("ship");
+// The file dialogs are made when first needed: building them costs more than the rest of the
+// window together, and start-up needs neither.
+QFileDialog& TdlgShipViewer::OpenShipDialog() {
+  if (!dlgOpenShip) {
+    dlgOpenShip = Named<QFileDialog>("dlgOpenShip", this, QStringLiteral("Open ship file"));
+    dlgOpenShip->setAcceptMode(QFileDialog::AcceptOpen);
+    dlgOpenShip->setFileMode(QFileDialog::ExistingFile);
+    dlgOpenShip->setNameFilter(ShipFileFilter);
+    dlgOpenShip->setDefaultSuffix(ShipFileSuffix);
+  }
+  return *dlgOpenShip;
+}
 
-  dlgOpenShip = Named<QFileDialog>("dlgOpenShip", this, QStringLiteral("Open ship file"));
-  dlgOpenShip->setAcceptMode(QFileDialog::AcceptOpen);
-  dlgOpenShip->setFileMode(QFileDialog::ExistingFile);
-  dlgOpenShip->setNameFilter(filter);
-  dlgOpenShip->setDefaultSuffix(suffix);
-
-  // Qt's save dialog has no read-only box to hide; it asks before overwriting unless told not to.
-  dlgSaveShip = Named<QFileDialog>("dlgSaveShip", this, QStringLiteral("Save ship file"));
-  dlgSaveShip->setAcceptMode(QFileDialog::AcceptSave);
-  dlgSaveShip->setFileMode(QFileDialog::AnyFile);
-  dlgSaveShip->setOption(QFileDialog::DontConfirmOverwrite, false);
-  dlgSaveShip->setNameFilter(filter);
-  dlgSaveShip->setDefaultSuffix(suffix);
-  dlgSaveShip->setSizeGripEnabled(true);
+QFileDialog& TdlgShipViewer::SaveShipDialog() {
+  if (!dlgSaveShip) {
+    // Qt's save dialog has no read-only box to hide; it asks before overwriting unless told not to.
+    dlgSaveShip = Named<QFileDialog>("dlgSaveShip", this, QStringLiteral("Save ship file"));
+    dlgSaveShip->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSaveShip->setFileMode(QFileDialog::AnyFile);
+    dlgSaveShip->setOption(QFileDialog::DontConfirmOverwrite, false);
+    dlgSaveShip->setNameFilter(ShipFileFilter);
+    dlgSaveShip->setDefaultSuffix(ShipFileSuffix);
+    dlgSaveShip->setSizeGripEnabled(true);
+  }
+  return *dlgSaveShip;
 }
 
 void TdlgShipViewer::FormCreate() {

@@ -108,8 +108,8 @@ class TdlgShipViewer : public QMainWindow {
   QAction* acCamTracking;
   QAction* acCamOnBoard;
 
-  QFileDialog* dlgOpenShip;
-  QFileDialog* dlgSaveShip;
+  QFileDialog* dlgOpenShip = nullptr;  // made at the first Load ship
+  QFileDialog* dlgSaveShip = nullptr;  // made at the first Save ship as
 
  public slots:
   void FormCreate();
@@ -129,7 +129,8 @@ class TdlgShipViewer : public QMainWindow {
   void CreateLayout();
   void CreateActions();
   void CreateMenu();
-  void CreateFileDialogs();
+  QFileDialog& OpenShipDialog();
+  QFileDialog& SaveShipDialog();
 
   // RecreateShip with a given ship: the tree is emptied, the old ship and its 3D object are
   // freed (the window's cameras and vectors taken off it first), and an empty 3D object made.
