@@ -4,22 +4,15 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
+char tDecimal::DigitAt(int power) const {
+  const int index = Exponent - power;
+  return index >= 0 && index < static_cast<int>(Digits.size()) ? Digits[static_cast<std::size_t>(index)] : '0';
+}
 
-// A finite value as a decimal digit string: |value| = d0.d1d2... x 10^Exponent.
-struct tDecimal {
-  std::string Digits;
-  int Exponent = 0;
-  bool Negative = false;
+bool tDecimal::IsZero() const {
+  return std::all_of(Digits.begin(), Digits.end(), [](char d) { return d == '0'; });
+}
 
-  char DigitAt(int power) const {  // the digit of weight 10^power
-    const int index = Exponent - power;
-    return index >= 0 && index < static_cast<int>(Digits.size()) ? Digits[static_cast<std::size_t>(index)] : '0';
-  }
-  bool IsZero() const { return std::all_of(Digits.begin(), Digits.end(), [](char d) { return d == '0'; }); }
-};
-
-// The value rounded to 18 significant digits (the conversion rounds the exact binary value).
 tDecimal ToDecimal(double value) {
   char text[40];
   const auto result = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 17);
@@ -35,7 +28,6 @@ tDecimal ToDecimal(double value) {
   return decimal;
 }
 
-// Keeps the first `keep` digits, rounding half away from zero by the next digit alone.
 void RoundDigits(tDecimal& decimal, int keep) {
   if (keep >= static_cast<int>(decimal.Digits.size())) return;
   if (keep < 0) {  // every digit lies below the half of the last place kept
@@ -54,6 +46,8 @@ void RoundDigits(tDecimal& decimal, int keep) {
     ++decimal.Exponent;
   }
 }
+
+namespace {
 
 const char* NonFiniteText(double value) {
   if (std::isnan(value)) return "NAN";

@@ -8,6 +8,24 @@
 
 #include <string>
 
+// A finite value as decimal digits: |value| = d0.d1d2... x 10^Exponent.
+struct tDecimal {
+  std::string Digits;
+  int Exponent = 0;
+  bool Negative = false;
+
+  char DigitAt(int power) const;  // the digit of weight 10^power, '0' outside the digits
+  bool IsZero() const;
+};
+
+// The value rounded to 18 significant digits (the conversion rounds the exact binary value, ties
+// to even). Every text of the model, the ship file's reals included, starts from these digits.
+tDecimal ToDecimal(double value);
+
+// Keeps the first `keep` digits, rounding half away from zero by the next digit alone; a carry
+// out of the first digit raises the exponent.
+void RoundDigits(tDecimal& decimal, int keep);
+
 struct tNumberSeparators {
   char Decimal = '.';
   char Thousands = ',';  // "n" conversions only

@@ -8,6 +8,8 @@
 
 #include "ShipFile.h"
 
+#include "Format.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,36 +100,18 @@ std::string FormatShipFileReal(double value) {
   if (std::isnan(value)) return std::string(width - 3, ' ') + "Nan";
   if (std::isinf(value)) return std::string(width - 4, ' ') + (value > 0 ? "+Inf" : "-Inf");
 
-  // 18 significant digits, correctly rounded: "d.ddddddddddddddddde+XX".
-  char scientific[40];
-  const auto printed = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                                     std::chars_format::scientific, 17);
-  std::array<char, 18> digits{};
-  digits[0] = scientific[0];
-  for (std::size_t k = 1; k < digits.size(); ++k) digits[k] = scientific[k + 1];
-  const char* exponentText = scientific + 20;  // after "d." + 17 digits + "e"
-  if (*exponentText == '+') ++exponentText;
-  int exponent = 0;
-  std::from_chars(exponentText, printed.ptr, exponent);
-
-  // Then round at the 15th digit by the 16th, carrying, which may raise the exponent.
-  if (digits[15] >= '5') {
-    int k = 14;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
-    if (k < 0) {
-      digits[0] = '1';
-      ++exponent;
-    } else {
-      ++digits[static_cast<std::size_t>(k)];
-    }
-  }
+  // 18 significant digits, then the 15th digit rounded by the 16th.
+  tDecimal decimal = ToDecimal(value);
+  RoundDigits(decimal, 15);
+  const std::string& digits = decimal.Digits;
+  const int exponent = decimal.Exponent;
 
   std::string text;
   text.reserve(width);
-  text += std::signbit(value) ? '-' : ' ';
+  text += decimal.Negative ? '-' : ' ';
   text += digits[0];
   text += '.';
-  text.append(digits.data() + 1, 14);
+  text.append(digits, 1, 14);
   text += 'E';
   text += exponent < 0 ? '-' : '+';
   const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
