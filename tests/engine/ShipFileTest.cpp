@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -786,13 +787,45 @@ TEST_F(ShipFileDiskFixture, UnwritableTargetsReportTheSystemsMessage) {
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"Existing.ship", "Folder.ship"}));
 }
 
+// The message of saving `ship` to `target`. The superuser writes into read-only folders, so it
+// saves as the unprivileged user "nobody" in a child process instead.
+std::string SaveMessageAsOrdinaryUser(const tShip& ship, const fs::path& target) {
+  auto save = [&]() -> std::string {
+    try {
+      ship.SaveToFile(target.string());
+      return "saved";
+    } catch (const tShipFileError& error) {
+      return error.what();
+    }
+  };
+  if (::geteuid() != 0) return save();
+  int ends[2];
+  if (::pipe(ends) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    constexpr uid_t nobody = 65534;
+    const std::string message = ::setgid(nobody) == 0 && ::setuid(nobody) == 0 ? save() : "cannot drop privileges";
+    [[maybe_unused]] const ssize_t written = ::write(ends[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  std::string message;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  ::close(ends[0]);
+  ::waitpid(child, nullptr, 0);
+  return message;
+}
+
 TEST_F(ShipFileDiskFixture, AReadOnlyFolderKeepsItsFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
   const fs::path target = folder / "Ship.ship";
   WriteBytes(target, "kept");
-  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_STREQ(ErrorOf([&] { ship.SaveToFile(target.string()); }).what(), "File access denied");
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  EXPECT_EQ(SaveMessageAsOrdinaryUser(ship, target), "File access denied");
   EXPECT_EQ(ReadBytes(target), "kept");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"Ship.ship"});
 }
 
 TEST_F(ShipFileDiskFixture, RefusedShipsLeaveTheFileUntouched) {
