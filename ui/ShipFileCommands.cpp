@@ -39,14 +39,19 @@ void TdlgShipViewer::LoadShipFile(const QString& FileName) {
   loaded->LoadFromFile(LocalFileName(FileName));
 
   ReplaceShip(std::move(loaded));
-  ShipObject->AttachShip(*Ship);
-  ShipObject->Visible = true;
-  GLScene1.AttachCameras();
-  FillTree();
-  FillManoeuvreLists();
+  ShowNewShip();
   Ship->Rebuild();
   ShipObject->UpdatePose();
   RefreshOverlays();
+}
+
+void TdlgShipViewer::ShowNewShip() {
+  ShipObject->AttachShip(*Ship);
+  ShipObject->Visible = true;
+  GLScene1.AttachCameras();
+  BuildShipTree(*treeShip, *Ship);
+  treeShip->expandAll();  // the whole rig at a glance
+  FillManoeuvreLists();
   UpdateShipCommands();
 }
 
@@ -56,14 +61,9 @@ void TdlgShipViewer::Newship1Click() {
     return;
   RecreateShip();
   BuildDefaultShip(*Ship);
-  ShipObject->AttachShip(*Ship);
-  ShipObject->Visible = true;
-  GLScene1.AttachCameras();
-  FillTree();
-  FillManoeuvreLists();
+  ShowNewShip();
   ShipObject->UpdatePose();
   RefreshOverlays();
-  UpdateShipCommands();
   SelectRootAndShowShipPanel();
 }
 
@@ -138,11 +138,6 @@ void TdlgShipViewer::SetShipCaption(const QString& name) {
   QString shown = name;
   shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   setWindowTitle(QStringLiteral("Velaquin - ") + shown);
-}
-
-void TdlgShipViewer::FillTree() {
-  BuildShipTree(*treeShip, *Ship);
-  treeShip->expandAll();  // the whole rig at a glance
 }
 
 void TdlgShipViewer::SelectRootAndShowShipPanel() {

@@ -135,7 +135,9 @@ class TdlgShipViewer : public QMainWindow {
   // RecreateShip with a given ship: the tree is emptied, the old ship and its 3D object are
   // freed (the window's cameras and vectors taken off it first), and an empty 3D object made.
   void ReplaceShip(std::unique_ptr<tShip> ship);
-  void FillTree();
+  // Shows the ship that has just replaced the old one: builds its 3D object, hangs the cameras
+  // on it, fills the tree and the manoeuvre lists.
+  void ShowNewShip();
   void SelectRootAndShowShipPanel();
   // Enables what acts on the ship and shows the "no ship" offer, by ShipAttached().
   void UpdateShipCommands();
