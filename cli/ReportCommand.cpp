@@ -9,23 +9,6 @@
 #include "Ship.h"
 #include "Text1252.h"
 
-namespace {
-
-// The report is 8-bit text: a separator the code page lacks (French puts a narrow no-break space
-// between thousands) is replaced, the thousands one by a no-break space, the decimal one by ".".
-tNumberSeparators SeparatorsOf(const QLocale& locale) {
-  tNumberSeparators separators;
-  const QString decimal = locale.decimalPoint();
-  const QString group = locale.groupSeparator();
-  if (decimal.size() == 1) separators.Decimal = ToWindows1252(decimal.front()).value_or('.');
-  const char noBreakSpace = '\xA0';
-  separators.Thousands = group.size() == 1 ? ToWindows1252(group.front()).value_or(noBreakSpace) : noBreakSpace;
-  if (separators.Thousands == separators.Decimal) separators.Thousands = noBreakSpace;
-  return separators;
-}
-
-}  // namespace
-
 int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
   tCommandParser parser("report", "Prints the characteristics report of a ship, line by line as the window shows it.\n"
                                   "Numbers use \".\" and \",\" unless a locale is named.");
@@ -42,7 +25,7 @@ int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
     // QLocale falls back to "C" for names it does not know.
     if (locale.language() == QLocale::C && name != "C" && name != "POSIX" && name != "system")
       return parser.UsageError(streams, QString("--locale: unknown locale '%1'").arg(name));
-    separators = SeparatorsOf(locale);
+    separators = ReportSeparators(locale);
   }
 
   tWorld world;

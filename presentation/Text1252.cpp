@@ -26,3 +26,14 @@ std::optional<char> ToWindows1252(QChar character) {
   if (encoder.hasError() || bytes.size() != 1) return std::nullopt;
   return bytes.front();
 }
+
+tNumberSeparators ReportSeparators(const QLocale& locale) {
+  tNumberSeparators separators;
+  const QString decimal = locale.decimalPoint();
+  const QString group = locale.groupSeparator();
+  if (decimal.size() == 1) separators.Decimal = ToWindows1252(decimal.front()).value_or('.');
+  const char noBreakSpace = '\xA0';
+  separators.Thousands = group.size() == 1 ? ToWindows1252(group.front()).value_or(noBreakSpace) : noBreakSpace;
+  if (separators.Thousands == separators.Decimal) separators.Thousands = noBreakSpace;
+  return separators;
+}

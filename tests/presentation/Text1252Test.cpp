@@ -41,3 +41,16 @@ TEST(Text1252Test, EncodesWhatTheCodePageHas) {
 }
 
 }  // namespace
+
+TEST(Text1252Test, ReportSeparatorsFitTheCodePage) {
+  struct Case {
+    const char* locale;
+    char decimal, thousands;
+  };
+  for (const Case& c : {Case{"C", '.', ','}, Case{"en_US", '.', ','}, Case{"de_DE", ',', '.'},
+                        Case{"fr_FR", ',', '\xA0'}}) {  // French groups with a narrow no-break space
+    const tNumberSeparators separators = ReportSeparators(QLocale(c.locale));
+    EXPECT_EQ(separators.Decimal, c.decimal) << c.locale;
+    EXPECT_EQ(separators.Thousands, c.thousands) << c.locale;
+  }
+}
