@@ -8,29 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "Scene3D.h"
 
-// --- Allocation counting
-
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -177,13 +163,13 @@ void BM_PoseUpdate(benchmark::State& state) {
   tShipScene s;
   Build(s);
   long frame = 0;
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     UpdatePose(s, ++frame);
     benchmark::DoNotOptimize(s.Ship->LocalMatrix());
   }
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(Allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_PoseUpdate);
 
@@ -204,7 +190,7 @@ void BM_ShipFrame(benchmark::State& state) {
     return;
   }
   if (readBack && !PngFile.empty()) renderer.ReadFrame(s.Scene).save(QString::fromStdString(PngFile));
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     UpdatePose(s, ++frame);
     renderer.RenderFrame(s.Scene, s.Camera, size, navy, &error);
@@ -212,7 +198,7 @@ void BM_ShipFrame(benchmark::State& state) {
   }
   state.counters["parts"] = s.Parts;
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(Allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_ShipFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,27 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "OffscreenRenderer.h"
 #include "ShipViewScene.h"
 #include "Situation.h"
 
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -62,13 +50,13 @@ void BM_FrigateFrame(benchmark::State& state, const char* cameraName) {
 
 void BM_UpdatePose(benchmark::State& state) {
   tSailingView sailing;
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     sailing.Ship.Heel += 1e-4;
     sailing.View.ShipObject->UpdatePose();
   }
   state.counters["allocations_per_update"] =
-      benchmark::Counter(static_cast<double>(Allocations.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 
 }  // namespace
