@@ -8,8 +8,4 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
 cd ships
-if [ -x ../build/default/ui/velaquin ]; then
-  exec ../build/default/ui/velaquin "$@"
-fi
-# Until the window lands, sail the start-up ship from the command line.
-exec ../build/default/cli/velaquin-cli "$@"
+exec ../build/default/ui/velaquin "$@"
