@@ -51,3 +51,7 @@ void TdlgShipViewer::RefreshOverlays() {
   GLScene1.xyzSea.SetPosition(seaPosition);
   glsViewer->update();
 }
+
+void TdlgShipViewer::UpdateInstruments() {
+  // The cones, the head-up text and the gauge follow the ship once they are built.
+}

@@ -5,16 +5,20 @@
 //   dlgShipViewerU.cpp    layout, menus, actions, file dialogs, FormCreate
 //   ShipFileCommands.cpp  RecreateShip, LoadShipFile, New / Load / Save / Save as, Rebuild 3D ship
 //   ShipPanels.cpp        ShowPanel, the characteristics report, Assign sail groups
-//   Overlays.cpp          OnPictureOptionsChange, RefreshOverlays
+//   Overlays.cpp          OnPictureOptionsChange, RefreshOverlays, UpdateInstruments
 //   Manoeuvre.cpp         FillManoeuvreLists
+//   PlanDrawings.cpp      DrawPlans
+//   ShipEdits.cpp         RecordShipEdit
 //
 // The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
 
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <exception>
 #include <memory>
 
+#include "PlanDrawings.h"
 #include "ShipViewScene.h"
 #include "Ship.h"
 #include "World.h"
@@ -123,7 +127,28 @@ class TdlgShipViewer : public QMainWindow {
   void ShowPanel(QGroupBox* Panel);
   void OnPictureOptionsChange();
   void RefreshOverlays();
+  void UpdateInstruments();
   void FillManoeuvreLists();
+
+  // --- Simulation control, situation and manoeuvre (SimulationControl.cpp, Manoeuvre.cpp)
+
+  // --- Scene overlays (Overlays.cpp)
+
+  // --- Cameras and viewer input (Cameras.cpp, ViewerInput.cpp)
+
+  // --- Tree editor (TreeEditor.cpp)
+
+  // --- Property panels (ShipPanels.cpp, PropertyPanels.cpp)
+
+  // --- Plan drawings (PlanDrawings.cpp)
+  // Draws the views, top to bottom, into imPlan; highlights Part where the view shows it.
+  void DrawPlans(const QList<tPlanView>& Views, const tShipPart* Part);
+
+  // --- Edit history, unsaved changes and recovery (ShipEdits.cpp)
+  // Records a change the user has just made to the ship as one undo step named `what` (the
+  // menu shows "Undo <what>"). Consecutive steps with the same non-empty `mergeKey` (a part and
+  // a field) merge into one.
+  void RecordShipEdit(const QString& what, const QString& mergeKey = {});
 
  private:
   void CreateLayout();
