@@ -1,0 +1,73 @@
+// Polar diagrams of the Frigate: the full default polar (3 wind speeds x 16 angles, with the
+// trim search) on one thread and on every core, and the steady-state solver's steps per second.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Polar.h"
+#include "Ship.h"
+#include "ShipFile.h"
+#include "Situation.h"
+
+namespace {
+
+std::string FrigateText() {
+  std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/Frigate.ship", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+tPolarRequest DefaultRequest(int threads) {
+  tPolarRequest request;
+  request.WindSpeeds = {2.0, 4.0, 6.0};
+  for (int angle = 30; angle <= 180; angle += 10) request.AnglesDeg.push_back(angle);
+  request.Threads = threads;
+  return request;
+}
+
+// Items are points of the polar.
+void BM_FrigatePolar(benchmark::State& state) {
+  const std::string text = FrigateText();
+  const tPolarRequest request = DefaultRequest(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const tPolar polar = ComputePolar(text, request);
+    benchmark::DoNotOptimize(polar.Points.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(request.WindSpeeds.size() * request.AnglesDeg.size()));
+}
+
+// One steady state of the Frigate at 4 m/s on a beam reach, from rest with the yards braced 30
+// degrees (a long run: the speed builds up from nothing). Items are motion steps.
+void BM_FrigateSteadyState(benchmark::State& state) {
+  const std::string text = FrigateText();
+  tWorld world;
+  tShip ship(world);
+  std::istringstream in(text);
+  LoadShipFromStream(ship, in);
+  long long steps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ship.ResetMotion();
+    tSituation situation;
+    situation.WindDirectionDeg = 90.0;
+    situation.WindSpeed = 4.0;
+    ApplySituation(ship, situation);
+    for (int group = 0; group < static_cast<int>(ship.SailGroups.size()); ++group) TrimSailGroup(ship, group, 30.0);
+    state.ResumeTiming();
+    steps += SailToSteadyState(ship).Steps;
+  }
+  state.SetItemsProcessed(steps);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrigatePolar)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FrigateSteadyState)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,487 @@
+// Polar diagrams: the steady-state solver, the trim search, a point, and the pool of threads.
+//
+// Sections: helpers, steady state, trim search, one point, the whole polar, CSV.
+
+#include "Polar.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "Ship.h"
+#include "ShipFile.h"
+#include "Situation.h"
+
+namespace {
+
+constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// Trim search: a sweep in coarse steps, then a climb in finer and finer steps from the best angle.
+constexpr double CoarseTrimStepDeg = 10.0;
+constexpr double RefineTrimStepsDeg[] = {2.0, 0.5, 0.1};
+constexpr int MaxTrimPasses = 4;        // over all groups, while a trim still moves
+constexpr double PassSettledDeg = 0.1;
+constexpr int MaxTrimRounds = 8;        // trim, sail to steady state, trim again, ...
+
+bool HasCapsized(const tShip& ship) {
+  const bool finite = std::isfinite(ship.Velocity.x) && std::isfinite(ship.Velocity.y) && std::isfinite(ship.Heel) &&
+                      std::isfinite(ship.RollRate);
+  return !finite || std::fabs(RadToDeg(ship.Heel)) >= 90.0;
+}
+
+// One sub-step on a course held perfectly: no yaw rate going in, the heading restored coming out.
+void StepOnCourse(tShip& ship, double heading) {
+  ship.YawRate = 0.0;
+  ship.Step(PolarSubStep);
+  ship.YawRate = 0.0;
+  ship.SetHeading(heading);
+  HoldAtOrigin(ship);
+}
+
+void ApplyTrims(tShip& ship, const std::vector<double>& trimsDeg) {
+  for (std::size_t group = 0; group < trimsDeg.size(); ++group)
+    TrimSailGroup(ship, static_cast<int>(group), trimsDeg[group]);
+}
+
+double LargestChange(const std::vector<double>& a, const std::vector<double>& b) {
+  double largest = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
+  return largest;
+}
+
+// The hull's greatest righting moment (N m), at 45 degrees of heel. The sails' heeling moment
+// shrinks with the cosine of the heel and the righting moment grows with the sine of twice the
+// heel, so a sail moment S taken upright heels the ship steadily to asin(-S / (2 * this)).
+double RightingCapacity(tShip& ship) {
+  if (!ship.Hull) return 0.0;
+  const double heel = ship.Heel, rollRate = ship.RollRate;
+  ship.Heel = DegToRad(45.0);
+  ship.RollRate = 0.0;
+  ship.Hull->ComputeForces();
+  const double capacity = ship.Hull->Moment.x;
+  ship.Heel = heel;
+  ship.RollRate = rollRate;
+  return capacity;
+}
+
+// Runs `work` with the ship upright and not rolling, then puts its heel and roll rate back.
+template <class tWork>
+auto Upright(tShip& ship, tWork work) {
+  const double heel = ship.Heel, rollRate = ship.RollRate;
+  ship.Heel = 0.0;
+  ship.RollRate = 0.0;
+  auto result = work();
+  ship.Heel = heel;
+  ship.RollRate = rollRate;
+  return result;
+}
+
+// What a set of trims gives, upright and not rolling, at the present velocity.
+struct tTrimTrial {
+  double ForwardForce = 0.0;   // N
+  double HeelingMoment = 0.0;  // N m
+};
+
+class tTrimSearch {
+ public:
+  tTrimSearch(tShip& ship, double maxHeelDeg)
+      : Ship(ship), MaxHeelingMoment(2.0 * RightingCapacity(ship) * std::sin(DegToRad(maxHeelDeg))) {}
+
+  tTrimTrial Evaluate() {
+    Ship.ComputeTotalForces();
+    return {Ship.TotalForce.x, Ship.TotalMoment.x};
+  }
+
+  bool WithinLimit(const tTrimTrial& trial) const { return std::fabs(trial.HeelingMoment) <= MaxHeelingMoment; }
+
+  // Within the heel limit, more forward force; beyond it, less heeling moment (eased sails).
+  bool Better(const tTrimTrial& a, const tTrimTrial& b) const {
+    const bool aWithin = WithinLimit(a), bWithin = WithinLimit(b);
+    if (aWithin != bWithin) return aWithin;
+    if (aWithin) return a.ForwardForce > b.ForwardForce;
+    return std::fabs(a.HeelingMoment) < std::fabs(b.HeelingMoment);
+  }
+
+  // The best trim of one group, the others held; set on the ship. With `sweep` the whole range
+  // is tried first; without, the search only climbs from `startDeg`.
+  double SearchGroup(int group, double startDeg, bool sweep) {
+    double bestDeg = startDeg;
+    TrimSailGroup(Ship, group, bestDeg);
+    tTrimTrial best = Evaluate();
+    const auto improves = [&](double deg) {
+      deg = std::clamp(deg, -PolarTrimLimitDeg, PolarTrimLimitDeg);
+      if (deg == bestDeg) return false;
+      TrimSailGroup(Ship, group, deg);
+      const tTrimTrial trial = Evaluate();
+      if (!Better(trial, best)) return false;
+      best = trial;
+      bestDeg = deg;
+      return true;
+    };
+    if (sweep) {
+      const int coarseSteps = static_cast<int>(std::lround(2.0 * PolarTrimLimitDeg / CoarseTrimStepDeg));
+      for (int k = 0; k <= coarseSteps; ++k) improves(-PolarTrimLimitDeg + CoarseTrimStepDeg * k);
+    }
+    for (double step : RefineTrimStepsDeg) {
+      if (!improves(bestDeg + step))
+        while (improves(bestDeg - step)) {}
+      else
+        while (improves(bestDeg + step)) {}
+    }
+    TrimSailGroup(Ship, group, bestDeg);
+    return bestDeg;
+  }
+
+ private:
+  tShip& Ship;
+  double MaxHeelingMoment;  // N m, upright
+};
+
+// The steady motion the present trims lead to, estimated from the forces alone: the forward
+// force vanishes at the speed u and the side force at the leeway speed v, with the ship heeled
+// as the sails hold it. The simulation then starts there instead of from rest, where a light wind
+// would take a heavy ship many minutes to gather way. Each speed in turn is found by bracketing
+// its force's change of sign and closing in with the Illinois method, which copes with the jumps
+// of the shading; the simulation settles whatever is left.
+class tBalanceEstimate {
+ public:
+  explicit tBalanceEstimate(tShip& ship) : Ship(ship), Capacity(RightingCapacity(ship)) {}
+
+  void Run() {
+    double u = Ship.Velocity.x, v = Ship.Velocity.y;
+    for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
+      const double newU = Root([&](double x) { return Residual(x, v).X; }, u);
+      const double newV = Root([&](double y) { return Residual(newU, y).Y; }, v);
+      const double moved = std::max(std::fabs(newU - u), std::fabs(newV - v));
+      u = newU;
+      v = newV;
+      if (!(moved > SettledSpeed)) break;
+    }
+    Residual(u, v);  // leaves the ship at (u, v), heeled as the sails hold it
+  }
+
+ private:
+  static constexpr int MaxSweeps = 12;
+  static constexpr int MaxBracketSteps = 12;
+  static constexpr int MaxRootSteps = 40;
+  static constexpr double SettledSpeed = 1e-4;  // m/s
+
+  struct tResidual {
+    double X = 0.0, Y = 0.0;  // N
+  };
+
+  // Where `force` of a speed (decreasing as the water resists) changes sign, starting from
+  // `start`; `start` itself when no change of sign is found.
+  template <class tForce>
+  static double Root(tForce force, double start) {
+    double a = start, fa = force(a);
+    if (fa == 0.0 || !std::isfinite(fa)) return start;
+    // Step towards the sign change in growing steps until the force changes sign.
+    const double direction = fa > 0.0 ? 1.0 : -1.0;
+    double step = std::max(0.25, 0.25 * std::fabs(start));  // m/s
+    double b = a, fb = fa;
+    for (int k = 0; k < MaxBracketSteps && (fb > 0.0) == (fa > 0.0); ++k, step *= 2.0) {
+      a = b;
+      fa = fb;
+      b = a + direction * step;
+      fb = force(b);
+      if (!std::isfinite(fb)) return start;
+    }
+    if ((fb > 0.0) == (fa > 0.0)) return start;
+    // Illinois: false position, halving the weight of an end that stays.
+    int side = 0;
+    for (int k = 0; k < MaxRootSteps && std::fabs(b - a) > SettledSpeed; ++k) {
+      const double c = (a * fb - b * fa) / (fb - fa);
+      const double fc = force(c);
+      if (fc == 0.0) return c;
+      if ((fc > 0.0) == (fb > 0.0)) {
+        b = c;
+        fb = fc;
+        if (side == -1) fa *= 0.5;
+        side = -1;
+      } else {
+        a = c;
+        fa = fc;
+        if (side == 1) fb *= 0.5;
+        side = 1;
+      }
+    }
+    return 0.5 * (a + b);
+  }
+
+  // Sets the velocity, upright and not rolling, and gives the forces with the ship heeled as
+  // the sails hold it. Heel only scales the sails' forces by its cosine and changes the hull's
+  // resistance, so one evaluation of every part and one of the hull suffice.
+  tResidual Residual(double u, double v) {
+    Ship.Velocity.x = static_cast<float>(u);
+    Ship.Velocity.y = static_cast<float>(v);
+    Ship.RollRate = 0.0;
+    Ship.Heel = 0.0;
+    Ship.ComputeTotalForces();
+    tResidual r{Ship.TotalForce.x, Ship.TotalForce.y};
+    if (Capacity <= 0.0 || !Ship.Hull) return r;
+    Ship.Heel = std::asin(std::clamp(-Ship.TotalMoment.x / (2.0 * Capacity), -1.0, 1.0));
+    const double keep = std::cos(Ship.Heel);
+    for (const auto& sail : Ship.Sails) {
+      r.X -= (1.0 - keep) * sail->Force.x;
+      r.Y -= (1.0 - keep) * sail->Force.y;
+    }
+    r.X -= Ship.Hull->Force.x;
+    r.Y -= Ship.Hull->Force.y;
+    Ship.Hull->ComputeForces();
+    r.X += Ship.Hull->Force.x;
+    r.Y += Ship.Hull->Force.y;
+    return r;
+  }
+
+  tShip& Ship;
+  double Capacity;  // N m
+};
+
+void ReadShip(tShip& ship, std::string_view shipFileText) {
+  std::istringstream in{std::string(shipFileText)};
+  LoadShipFromStream(ship, in);
+}
+
+void AppendNumber(std::string& text, double value) {
+  if (!std::isfinite(value)) return;  // left empty
+  char digits[32];
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);  // shortest round trip
+}
+
+}  // namespace
+
+const char* PolarStatusText(tPolarStatus status) {
+  switch (status) {
+    case tPolarStatus::Steady: return "steady";
+    case tPolarStatus::NotSteady: return "not steady";
+    case tPolarStatus::Capsizes: return "capsizes";
+  }
+  return "";
+}
+
+double tPolarPoint::VelocityMadeGood() const {
+  if (Status != tPolarStatus::Steady) return NotANumber;
+  const double angle = DegToRad(WindAngleDeg);
+  // The wind comes from (cos, -sin) in the ship frame: over the starboard side.
+  return Speed * std::cos(angle) - Sway * std::sin(angle);
+}
+
+// --- Steady state ------------------------------------------------------------------------------
+
+tSteadyRun SailToSteadyState(tShip& ship) {
+  const double heading = ship.Heading();
+  const long windowSteps = std::lround(PolarSteadyWindow / PolarSubStep);
+  const long maxSteps = std::lround(PolarGiveUpTime / PolarSubStep);
+  float low = ship.Velocity.x, high = ship.Velocity.x;  // m/s, over the present window
+  for (long step = 1; step <= maxSteps; ++step) {
+    StepOnCourse(ship, heading);
+    if (HasCapsized(ship)) return {tPolarStatus::Capsizes, step};
+    const float speed = ship.Velocity.x;
+    low = std::min(low, speed);
+    high = std::max(high, speed);
+    if (step % windowSteps != 0) continue;
+    if (high - low <= PolarSteadyTolerance * std::fabs(speed)) return {tPolarStatus::Steady, step};
+    low = high = speed;
+  }
+  return {tPolarStatus::NotSteady, maxSteps};
+}
+
+void EstimateSteadyMotion(tShip& ship) { tBalanceEstimate(ship).Run(); }
+
+// --- Trim search -------------------------------------------------------------------------------
+
+std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
+                                  bool& withinLimit) {
+  trimsDeg.resize(ship.SailGroups.size(), 0.0);
+  tTrimSearch search(ship, maxHeelDeg);
+  withinLimit = Upright(ship, [&] {
+    ApplyTrims(ship, trimsDeg);
+    for (int pass = 0; pass < MaxTrimPasses; ++pass) {
+      double moved = 0.0;
+      for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
+        if (ship.SailGroups[group].empty()) continue;
+        // The whole range once; after that every group only climbs to its best.
+        const double trim = search.SearchGroup(static_cast<int>(group), trimsDeg[group], sweep && pass == 0);
+        moved = std::max(moved, std::fabs(trim - trimsDeg[group]));
+        trimsDeg[group] = trim;
+      }
+      if (moved < PassSettledDeg) break;
+    }
+    return search.WithinLimit(search.Evaluate());
+  });
+  return trimsDeg;
+}
+
+// --- One point ---------------------------------------------------------------------------------
+
+tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
+  tPolarPoint point;
+  point.WindSpeed = windSpeed;
+  point.WindAngleDeg = windAngleDeg;
+
+  ship.ResetMotion();
+  if (ship.Rudder) ship.Rudder->Angle = 0.0;  // steered perfectly: the rudder adds no drag
+  tSituation situation;
+  situation.WindDirectionDeg = 180.0 - windAngleDeg;  // the air moves from starboard to port
+  situation.WindSpeed = windSpeed;
+  ApplySituation(ship, situation);
+
+  bool withinLimit = false;
+  std::vector<double> trims = FindBestTrims(ship, {}, maxHeelDeg, true, withinLimit);
+  tPolarStatus status = withinLimit ? tPolarStatus::Steady : tPolarStatus::Capsizes;
+  for (int round = 0; status == tPolarStatus::Steady; ++round) {
+    // Trims and speed settled together from the forces alone first: the simulation that follows
+    // then mostly confirms a steady state instead of seeking it round after round.
+    for (int estimate = 0; estimate < MaxTrimRounds && withinLimit; ++estimate) {
+      EstimateSteadyMotion(ship);
+      // The whole range again once the ship has way on: the apparent wind has moved forward.
+      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, estimate == 0, withinLimit);
+      const double moved = LargestChange(next, trims);
+      trims = std::move(next);
+      if (moved < PolarTrimSettledDeg) break;
+    }
+    if (!withinLimit) {
+      status = tPolarStatus::Capsizes;
+      break;
+    }
+    EstimateSteadyMotion(ship);
+    status = SailToSteadyState(ship).Status;
+    if (status != tPolarStatus::Steady || round + 1 == MaxTrimRounds) break;
+    std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, false, withinLimit);
+    if (!withinLimit) {
+      status = tPolarStatus::Capsizes;
+    } else if (LargestChange(next, trims) < PolarTrimSettledDeg) {
+      ApplyTrims(ship, trims);  // the trims the steady state was sailed with
+      break;
+    }
+    trims = std::move(next);
+  }
+
+  point.Status = status;
+  point.TrimsDeg = trims;
+  if (status == tPolarStatus::Steady) {
+    point.Speed = ship.Velocity.x;
+    point.Sway = ship.Velocity.y;
+    point.LeewayDeg = RadToDeg(std::atan2(static_cast<double>(ship.Velocity.y), static_cast<double>(ship.Velocity.x)));
+    point.HeelDeg = ship.HeelDeg();
+  } else {
+    point.Speed = point.Sway = point.LeewayDeg = point.HeelDeg = NotANumber;
+  }
+  return point;
+}
+
+// --- The whole polar ---------------------------------------------------------------------------
+
+std::vector<tPolarBest> FindBestVelocityMadeGood(const tPolar& polar) {
+  std::vector<tPolarBest> best;
+  for (double windSpeed : polar.WindSpeeds) {
+    tPolarBest entry;
+    entry.WindSpeed = windSpeed;
+    entry.UpwindAngleDeg = entry.UpwindVmg = entry.DownwindAngleDeg = entry.DownwindVmg = NotANumber;
+    for (const tPolarPoint& point : polar.Points) {
+      if (point.WindSpeed != windSpeed) continue;
+      // A hull drifting to leeward makes no way of its own.
+      const double vmg = point.Speed > 0.0 ? point.VelocityMadeGood() : NotANumber;
+      if (vmg > 0.0 && !(vmg <= entry.UpwindVmg)) {
+        entry.UpwindVmg = vmg;
+        entry.UpwindAngleDeg = point.WindAngleDeg;
+      }
+      if (-vmg > 0.0 && !(-vmg <= entry.DownwindVmg)) {
+        entry.DownwindVmg = -vmg;
+        entry.DownwindAngleDeg = point.WindAngleDeg;
+      }
+    }
+    best.push_back(entry);
+  }
+  return best;
+}
+
+tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request, const tPolarControl& control) {
+  {
+    // Read once here, so that a text the reader refuses throws on the caller's thread.
+    tWorld world;
+    tShip ship(world);
+    ReadShip(ship, shipFileText);
+  }
+  tPolar polar;
+  polar.WindSpeeds = request.WindSpeeds;
+  polar.AnglesDeg = request.AnglesDeg;
+  polar.MaxHeelDeg = request.MaxHeelDeg;
+  const int angleCount = static_cast<int>(request.AnglesDeg.size());
+  const int total = static_cast<int>(request.WindSpeeds.size()) * angleCount;
+
+  std::vector<tPolarPoint> points(static_cast<std::size_t>(total));
+  std::vector<char> solved(static_cast<std::size_t>(total), 0);
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex mutex;  // guards solved, done, failure and the progress calls
+  int done = 0;
+  std::exception_ptr failure;
+  const auto stopped = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
+
+  // Each point is read afresh and solved alone, so no result depends on which thread took it.
+  const auto work = [&] {
+    try {
+      while (!stopped()) {
+        const int index = next.fetch_add(1);
+        if (index >= total) return;
+        tWorld world;
+        tShip ship(world);
+        ReadShip(ship, shipFileText);
+        tPolarPoint point = SolvePolarPoint(ship, request.WindSpeeds[static_cast<std::size_t>(index / angleCount)],
+                                            request.AnglesDeg[static_cast<std::size_t>(index % angleCount)],
+                                            request.MaxHeelDeg);
+        const std::lock_guard lock(mutex);
+        points[static_cast<std::size_t>(index)] = std::move(point);
+        solved[static_cast<std::size_t>(index)] = 1;
+        ++done;
+        if (control.Progress) control.Progress(done, total);
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
+
+  int threads = request.Threads > 0 ? request.Threads : static_cast<int>(std::thread::hardware_concurrency());
+  threads = std::clamp(threads, 1, std::max(total, 1));
+  {
+    std::vector<std::jthread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+  }
+  if (failure) std::rethrow_exception(failure);
+
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (solved[i]) polar.Points.push_back(std::move(points[i]));
+  polar.Cancelled = done < total;
+  if (!polar.Cancelled) polar.Best = FindBestVelocityMadeGood(polar);
+  return polar;
+}
+
+// --- CSV ---------------------------------------------------------------------------------------
+
+std::string FormatPolarCsv(const tPolar& polar) {
+  std::string text = "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims\n";
+  for (const tPolarPoint& point : polar.Points) {
+    for (double value : {point.WindSpeed, point.WindAngleDeg, point.Speed, point.LeewayDeg, point.HeelDeg}) {
+      AppendNumber(text, value);
+      text += ',';
+    }
+    text += PolarStatusText(point.Status);
+    text += ',';
+    for (std::size_t i = 0; i < point.TrimsDeg.size(); ++i) {
+      if (i > 0) text += ';';
+      AppendNumber(text, point.TrimsDeg[i]);
+    }
+    text += '\n';
+  }
+  return text;
+}

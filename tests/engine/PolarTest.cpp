@@ -1,0 +1,283 @@
+// Polar diagrams: steady states, the trim search, the heel limit, threads and cancelling.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "Polar.h"
+#include "Ship.h"
+#include "ShipFile.h"
+#include "Situation.h"
+#include "TestShips.h"
+
+namespace {
+
+// The one-sail ship with a gaff sail on a mizzen as a second sail group.
+void BuildTwoGroupShip(tShip& ship) {
+  BuildOneSailShip(ship);
+  tMast& mizzen = ship.AddMast(nullptr);
+  mizzen.Foot = {2.5f, 0.0f, 1.0f, 0.0f};
+  mizzen.Length = 9.0;
+  mizzen.Diameter = 0.2;
+  tSail& gaff = ship.AddSail(skGaff, mizzen);
+  gaff.Anchor = {2.5f, 0.0f, 9.0f, 0.0f};
+  gaff.HeadWidth = 4.0;
+  gaff.FootWidth = 5.0;
+  gaff.Heights = {6.0, 5.4, 4.8, 4.2, 0, 0, 0, 0};
+  gaff.SailGroup = 1;
+  ship.Rebuild();
+}
+
+std::string ShipText(void (*build)(tShip&)) {
+  tWorld world;
+  tShip ship(world);
+  build(ship);
+  return FormatShipFile(ship);
+}
+
+tPolarRequest Request(std::vector<double> windSpeeds, std::vector<double> angles, int threads = 1) {
+  tPolarRequest request;
+  request.WindSpeeds = std::move(windSpeeds);
+  request.AnglesDeg = std::move(angles);
+  request.Threads = threads;
+  return request;
+}
+
+// Sets the wind of a polar point on a ship at rest, as SolvePolarPoint does.
+void SetPolarWind(tShip& ship, double windSpeed, double windAngleDeg) {
+  ship.ResetMotion();
+  tSituation situation;
+  situation.WindDirectionDeg = 180.0 - windAngleDeg;
+  situation.WindSpeed = windSpeed;
+  ApplySituation(ship, situation);
+}
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+}  // namespace
+
+TEST(Polar, ShipWithoutSailsMakesNoWayAtAnyAngle) {
+  const tPolar polar = ComputePolar(ShipText(BuildDefaultShip), Request({3.0, 8.0}, {0, 45, 90, 135, 180}));
+  ASSERT_EQ(polar.Points.size(), 10u);
+  for (const tPolarPoint& point : polar.Points) {
+    SCOPED_TRACE(point.WindAngleDeg);
+    EXPECT_EQ(point.Status, tPolarStatus::Steady);
+    EXPECT_EQ(point.Speed, 0.0);
+    EXPECT_TRUE(point.TrimsDeg.empty());
+  }
+  ASSERT_EQ(polar.Best.size(), 2u);
+  EXPECT_TRUE(std::isnan(polar.Best[0].UpwindAngleDeg));
+  EXPECT_TRUE(std::isnan(polar.Best[0].DownwindAngleDeg));
+}
+
+TEST(Polar, ResultsAreTheSameBitForBitWhateverTheThreads) {
+  const std::string text = ShipText(BuildTwoGroupShip);
+  const tPolar one = ComputePolar(text, Request({3.0, 7.0}, {30, 60, 90, 120, 150, 180}, 1));
+  const tPolar four = ComputePolar(text, Request({3.0, 7.0}, {30, 60, 90, 120, 150, 180}, 4));
+  ASSERT_EQ(one.Points.size(), 12u);
+  ASSERT_EQ(four.Points.size(), one.Points.size());
+  for (std::size_t i = 0; i < one.Points.size(); ++i) {
+    const tPolarPoint &a = one.Points[i], &b = four.Points[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(a.Status, b.Status);
+    for (auto field : {&tPolarPoint::WindSpeed, &tPolarPoint::WindAngleDeg, &tPolarPoint::Speed, &tPolarPoint::Sway,
+                       &tPolarPoint::LeewayDeg, &tPolarPoint::HeelDeg})
+      EXPECT_EQ(Bits(a.*field), Bits(b.*field));
+    ASSERT_EQ(a.TrimsDeg.size(), b.TrimsDeg.size());
+    for (std::size_t g = 0; g < a.TrimsDeg.size(); ++g) EXPECT_EQ(Bits(a.TrimsDeg[g]), Bits(b.TrimsDeg[g]));
+  }
+  EXPECT_EQ(FormatPolarCsv(one), FormatPolarCsv(four));
+}
+
+// Wind from astern on a single square sail: no side force and no heel, so the sail's push
+// (W - u)^2 * Area * 1.293 equals the hull's resistance D * u^2, and u = W / (1 + sqrt(D / (1.293 Area))).
+TEST(Polar, RunningBeforeTheWindReachesTheForceBalance) {
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  const tHull& hull = *ship.Hull;
+  const double area = ship.Sails.front()->Area;
+  const double resistance = 0.5 * hull.Draught * hull.Draught * hull.SectionFactor * (0.24 * hull.Beam / hull.Length) *
+                            (1.0 + hull.ExtraResistance) * WaterDensity;
+  const double windSpeed = 6.0;
+  const double expected = windSpeed / (1.0 + std::sqrt(resistance / (AirDensity * area)));
+
+  const tPolarPoint point = SolvePolarPoint(ship, windSpeed, 180.0, 20.0);
+  ASSERT_EQ(point.Status, tPolarStatus::Steady);
+  EXPECT_NEAR(point.Speed, expected, 0.002 * expected);
+  EXPECT_NEAR(point.HeelDeg, 0.0, 1e-6);
+  EXPECT_NEAR(point.LeewayDeg, 0.0, 1e-6);
+  ASSERT_EQ(point.TrimsDeg.size(), 1u);
+  EXPECT_NEAR(point.TrimsDeg[0], 0.0, 0.1);  // the yard square to the wind
+  EXPECT_NEAR(point.VelocityMadeGood(), -point.Speed, 1e-9);
+}
+
+TEST(Polar, FullSailInAStrongBeamWindCapsizesATenderShip) {
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  SetPolarWind(ship, 14.0, 90.0);
+  TrimSailGroup(ship, 0, 90.0);  // the yard fore and aft: the sail square to a beam wind
+  const tSteadyRun run = SailToSteadyState(ship);
+  EXPECT_EQ(run.Status, tPolarStatus::Capsizes);
+  EXPECT_LT(run.Steps, 30000);
+}
+
+// Any side force heels a hull without a righting moment over. A yard squared across the ship or
+// a boom at right angles to the keel takes none, so the square sail and the gaff sail share one
+// group here: no trim of the group frees the ship of all side force.
+TEST(Polar, AShipThatCannotRightItselfIsReportedCapsizedNotWithASpeed) {
+  tWorld world;
+  tShip ship(world);
+  BuildTwoGroupShip(ship);
+  ship.Sails[1]->SailGroup = 0;
+  ship.Rebuild();
+  ship.Hull->StabilityFactor = 0.0;
+  for (double angle : {60.0, 90.0, 120.0}) {
+    const tPolarPoint point = SolvePolarPoint(ship, 6.0, angle, 20.0);
+    SCOPED_TRACE(angle);
+    EXPECT_EQ(point.Status, tPolarStatus::Capsizes);
+    EXPECT_TRUE(std::isnan(point.Speed));
+    EXPECT_TRUE(std::isnan(point.VelocityMadeGood()));
+  }
+}
+
+// Without water resistance the ship creeps towards the wind's speed and never settles.
+TEST(Polar, AShipWithoutResistanceIsNotSteady) {
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  ship.Hull->ExtraResistance = -1.0;
+  ship.Hull->BallastMass = 60000.0;
+  ship.Rebuild();
+  SetPolarWind(ship, 4.0, 180.0);
+  const tSteadyRun run = SailToSteadyState(ship);
+  EXPECT_EQ(run.Status, tPolarStatus::NotSteady);
+  EXPECT_EQ(run.Steps, 30000);  // 600 s in steps of 0.02 s
+  EXPECT_GT(ship.Velocity.x, 3.0f);
+}
+
+TEST(Polar, TrimsKeepTheSteadyHeelWithinTheLimit) {
+  tWorld world;
+  tShip ship(world);
+  BuildTwoGroupShip(ship);
+  double previousSpeed = 0.0;
+  for (double limit : {5.0, 10.0, 20.0}) {
+    const tPolarPoint point = SolvePolarPoint(ship, 9.0, 90.0, limit);
+    SCOPED_TRACE(limit);
+    ASSERT_EQ(point.Status, tPolarStatus::Steady);
+    EXPECT_LE(std::fabs(point.HeelDeg), limit + 0.5);
+    EXPECT_GT(point.Speed, previousSpeed);  // more heel allowed, more sail carried
+    previousSpeed = point.Speed;
+  }
+}
+
+// Every combination of coarse trims, each sailed to its steady state: the search's trims are
+// within 2 % of the fastest.
+TEST(Polar, TrimSearchComesWithinTwoPercentOfTheBestGridOfTrims) {
+  tWorld world;
+  tShip ship(world);
+  BuildTwoGroupShip(ship);
+  for (double angle : {50.0, 90.0, 140.0}) {
+    SCOPED_TRACE(angle);
+    const tPolarPoint found = SolvePolarPoint(ship, 3.0, angle, 20.0);
+    ASSERT_EQ(found.Status, tPolarStatus::Steady);
+    double best = -1e9;
+    for (int first = -90; first <= 90; first += 15) {
+      for (int second = -90; second <= 90; second += 15) {
+        SetPolarWind(ship, 3.0, angle);
+        TrimSailGroup(ship, 0, first);
+        TrimSailGroup(ship, 1, second);
+        EstimateSteadyMotion(ship);
+        if (SailToSteadyState(ship).Status != tPolarStatus::Steady || std::fabs(ship.HeelDeg()) > 20.0) continue;
+        best = std::max(best, static_cast<double>(ship.Velocity.x));
+      }
+    }
+    EXPECT_GE(found.Speed, 0.98 * best);
+  }
+}
+
+TEST(Polar, CancelStopsWithinOnePointPerThread) {
+  const std::string text = ShipText(BuildOneSailShip);
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    std::atomic<bool> cancel{false};
+    int lastDone = 0;
+    tPolarControl control;
+    control.Cancel = &cancel;
+    control.Progress = [&](int done, int total) {
+      EXPECT_EQ(total, 24);
+      EXPECT_EQ(done, lastDone + 1);
+      lastDone = done;
+      cancel = true;
+    };
+    const tPolar polar = ComputePolar(text, Request({2.0, 5.0}, {30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 175, 180}, threads), control);
+    EXPECT_TRUE(polar.Cancelled);
+    EXPECT_GE(polar.Points.size(), 1u);
+    EXPECT_LE(polar.Points.size(), static_cast<std::size_t>(threads));
+    EXPECT_EQ(static_cast<int>(polar.Points.size()), lastDone);
+    EXPECT_TRUE(polar.Best.empty());
+  }
+}
+
+TEST(Polar, ProgressCountsEveryPoint) {
+  int calls = 0, last = 0;
+  tPolarControl control;
+  control.Progress = [&](int done, int total) {
+    ++calls;
+    last = done;
+    EXPECT_EQ(total, 6);
+  };
+  const tPolar polar = ComputePolar(ShipText(BuildOneSailShip), Request({4.0}, {40, 70, 100, 130, 160, 180}, 2), control);
+  EXPECT_FALSE(polar.Cancelled);
+  EXPECT_EQ(calls, 6);
+  EXPECT_EQ(last, 6);
+}
+
+TEST(Polar, BestVelocityMadeGoodTakesTheBestSteadyPointEachWay) {
+  tPolar polar;
+  polar.WindSpeeds = {4.0};
+  const auto point = [](double angle, double speed, tPolarStatus status) {
+    tPolarPoint p;
+    p.WindSpeed = 4.0;
+    p.WindAngleDeg = angle;
+    p.Speed = speed;
+    p.Status = status;
+    return p;
+  };
+  polar.Points = {point(40, 1.0, tPolarStatus::Steady), point(60, 1.6, tPolarStatus::Steady),
+                  point(90, 9.0, tPolarStatus::Capsizes), point(150, 2.0, tPolarStatus::Steady),
+                  point(180, 1.5, tPolarStatus::Steady)};
+  const std::vector<tPolarBest> best = FindBestVelocityMadeGood(polar);
+  ASSERT_EQ(best.size(), 1u);
+  EXPECT_EQ(best[0].UpwindAngleDeg, 60.0);
+  EXPECT_NEAR(best[0].UpwindVmg, 1.6 * std::cos(DegToRad(60.0)), 1e-12);
+  EXPECT_EQ(best[0].DownwindAngleDeg, 150.0);
+  EXPECT_NEAR(best[0].DownwindVmg, -2.0 * std::cos(DegToRad(150.0)), 1e-12);
+}
+
+TEST(Polar, CsvHasOneRowPerPointAndLeavesMissingValuesEmpty) {
+  tPolar polar;
+  tPolarPoint steady;
+  steady.WindSpeed = 4.0;
+  steady.WindAngleDeg = 90.0;
+  steady.Speed = 2.5;
+  steady.LeewayDeg = 3.25;
+  steady.HeelDeg = -1.5;
+  steady.TrimsDeg = {30.0, -12.5};
+  tPolarPoint capsized = steady;
+  capsized.Status = tPolarStatus::Capsizes;
+  capsized.Speed = capsized.LeewayDeg = capsized.HeelDeg = std::nan("");
+  polar.Points = {steady, capsized};
+  EXPECT_EQ(FormatPolarCsv(polar),
+            "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims\n"
+            "4,90,2.5,3.25,-1.5,steady,30;-12.5\n"
+            "4,90,,,,capsizes,30;-12.5\n");
+}
+
+TEST(Polar, AnUnreadableShipTextThrowsTheReadersError) {
+  EXPECT_THROW(ComputePolar("[Ship]\r\nx\r\n\r\n99999999999\r\n0\r\n", Request({4.0}, {90})), tShipFileError);
+}
