@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <ostream>
 
 #include "Ship.h"
+#include "ShownText.h"
 #include "Text1252.h"
 
 void WriteText(std::ostream& stream, const QString& text) {
@@ -60,7 +62,9 @@ std::optional<int> tCommandParser::Parse(const QStringList& arguments, const tCl
   return std::nullopt;
 }
 
-std::optional<double> ParseReal(const QString& text) {
+namespace {
+// The finite double `text` writes in decimal, or nothing.
+std::optional<double> ParseDecimal(const QString& text) {
   // Digits, one sign, one point and one exponent only: Qt would also take "nan", "inf" and blanks.
   for (QChar c : text)
     if (!(c.isDigit() && c.unicode() < 0x80) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E')
@@ -69,6 +73,22 @@ std::optional<double> ParseReal(const QString& text) {
   const double value = QLocale::c().toDouble(text, &ok);
   if (!ok || !std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+bool FitsSinglePrecision(double value) { return std::abs(value) <= std::numeric_limits<float>::max(); }
+}  // namespace
+
+std::optional<double> ParseReal(const QString& text) {
+  const auto value = ParseDecimal(text);
+  if (!value || !FitsSinglePrecision(*value)) return std::nullopt;
+  return value;
+}
+
+QString NotARealMessage(const QString& option, const QString& text) {
+  const auto value = ParseDecimal(text);
+  if (value && !FitsSinglePrecision(*value))
+    return QString("--%1: '%2' is out of range (-3.4e38 to 3.4e38)").arg(option, text);
+  return QString("--%1: '%2' is not a number").arg(option, text);
 }
 
 std::optional<long long> ParseCount(const QString& text) {
@@ -100,13 +120,14 @@ std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, lon
 
 namespace {
 std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString ShownMessage(const std::exception& error) { return ShownFileText(FromWindows1252(error.what())); }
 }  // namespace
 
 std::optional<QString> LoadShip(tShip& ship, const QString& path) {
   try {
     ship.LoadFromFile(FileSystemPath(path));
   } catch (const std::exception& error) {
-    return FromWindows1252(error.what());
+    return ShownMessage(error);
   }
   return std::nullopt;
 }
@@ -115,7 +136,7 @@ std::optional<QString> SaveShip(const tShip& ship, const QString& path) {
   try {
     ship.SaveToFile(FileSystemPath(path));
   } catch (const std::exception& error) {
-    return FromWindows1252(error.what());
+    return ShownMessage(error);
   }
   return std::nullopt;
 }

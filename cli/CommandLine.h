@@ -59,8 +59,11 @@ class tCommandParser {
   QCommandLineOption mHelp{QStringList{"h", "help"}, "Show this help."};
 };
 
-// A finite decimal number written with "." ("12", "-3.5", "1e3"); nothing else, no blanks.
+// A finite decimal number written with "." ("12", "-3.5", "1e3"); nothing else, no blanks. The
+// ship model computes in single precision: a number beyond its range is refused too.
 std::optional<double> ParseReal(const QString& text);
+// The usage message for the value `text` of option --`option` that ParseReal refused.
+QString NotARealMessage(const QString& option, const QString& text);
 // A whole number of at least 0 written in decimal digits.
 std::optional<long long> ParseCount(const QString& text);
 
@@ -75,8 +78,9 @@ std::optional<tIndexedAngle> ParseIndexedAngle(const QString& text);
 std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, long long index);
 
 // Reads a ship file into `ship` (the reader empties it first). On failure gives the reader's
-// message, decoded from the model's 8-bit text.
+// message, decoded from the model's 8-bit text and made safe to print (ShownFileText): it may
+// quote the file.
 std::optional<QString> LoadShip(tShip& ship, const QString& path);
-// Writes a ship file; on failure gives the writer's message. The writer replaces the file only
-// once the whole ship is written.
+// Writes a ship file; on failure gives the writer's message, made safe to print likewise. The
+// writer replaces the file only once the whole ship is written.
 std::optional<QString> SaveShip(const tShip& ship, const QString& path);

@@ -72,9 +72,7 @@ int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams) {
                                        std::pair{&rudderOption, &order.RudderDeg}}) {
     if (!options.isSet(*option)) continue;
     const auto value = ParseReal(options.value(*option));
-    if (!value)
-      return parser.UsageError(streams,
-                               QString("--%1: '%2' is not a number").arg(option->names().front(), options.value(*option)));
+    if (!value) return parser.UsageError(streams, NotARealMessage(option->names().front(), options.value(*option)));
     *target = *value;
   }
   order.RudderSet = options.isSet(rudderOption);

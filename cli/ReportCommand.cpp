@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "Report.h"
 #include "Ship.h"
+#include "ShownText.h"
 #include "Text1252.h"
 
 int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
@@ -34,8 +35,11 @@ int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
     WriteText(streams.Err, *message + '\n');
     return ExitFileError;
   }
+  // The ship's name is shown as any file text is; a verdict's own CR LF becomes a line break.
   QString text;
-  for (const std::string& line : CharacteristicsReport(ship, separators)) text += FromWindows1252(line) + '\n';
+  for (const std::string& line : CharacteristicsReport(ship, separators))
+    for (const QString& part : FromWindows1252(line).split(QStringLiteral("\r\n")))
+      text += ShownFileText(part) + '\n';
   WriteText(streams.Out, text);
   return ExitSuccess;
 }

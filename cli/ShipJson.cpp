@@ -99,15 +99,20 @@ class tJsonWriter {
   void AppendString(std::string_view utf8) {
     static constexpr char Hex[] = "0123456789abcdef";
     mText += '"';
-    for (char c : utf8) {
-      const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const char c = utf8[i];
+      auto code = static_cast<unsigned char>(c);
+      // U+0080..U+009F are two bytes, C2 and the code: escaped with the other controls, so that
+      // JSON printed on a terminal cannot steer it.
+      const bool c1 = code == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F;
+      if (c1) code = static_cast<unsigned char>(utf8[++i]);
       if (c == '"' || c == '\\') {
         mText += '\\';
         mText += c;
-      } else if (byte < 0x20) {
+      } else if (code < 0x20 || code == 0x7F || c1) {
         mText += "\\u00";
-        mText += Hex[byte >> 4];
-        mText += Hex[byte & 0xF];
+        mText += Hex[code >> 4];
+        mText += Hex[code & 0xF];
       } else {
         mText += c;
       }

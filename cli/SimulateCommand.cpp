@@ -136,7 +136,7 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
     if (!options.isSet(real.Option)) continue;
     const QString text = options.value(real.Option);
     const auto value = ParseReal(text);
-    if (!value) return parser.UsageError(streams, QString("--%1: '%2' is not a number").arg(real.Option.names().front(), text));
+    if (!value) return parser.UsageError(streams, NotARealMessage(real.Option.names().front(), text));
     *real.Target = *value;
   }
   if (simulation.Dt < 0) return parser.UsageError(streams, QString("--dt: '%1' is negative").arg(options.value("dt")));

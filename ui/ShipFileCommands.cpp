@@ -12,6 +12,7 @@
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "ShipTree.h"
+#include "ShownText.h"
 #include "Text1252.h"
 #include "dlgShipViewerU.h"
 
@@ -129,13 +130,13 @@ bool TdlgShipViewer::SaveShipTo(const QString& fileName) {
 }
 
 void TdlgShipViewer::ShowFileError(const std::exception& error) {
-  // The reader's messages quote the file's own 8-bit text.
-  mPrompter->ShowError(this, FromWindows1252(error.what()));
+  // The reader's messages quote the file's own 8-bit text, which may be anything.
+  mPrompter->ShowError(this, ShownFileText(FromWindows1252(error.what())));
 }
 
 void TdlgShipViewer::SetShipCaption(const QString& name) {
   // Qt reads "[*]" in a title as the modified-document mark; doubled it shows as written.
-  QString shown = name;
+  QString shown = ShownFileText(name, tFileTextPart::Whole);
   shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   setWindowTitle(QStringLiteral("Velaquin - ") + shown);
 }

@@ -116,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrorTest, testing::Values(
                "velaquin-cli simulate: --wind-speed: '7,5' is not a number"},
     tUsageCase{"NotANumber", {"simulate", "SHIP", "--heel", "nan"}, "velaquin-cli simulate: --heel: 'nan' is not a number"},
     tUsageCase{"Infinite", {"simulate", "SHIP", "--rate", "1e999"}, "velaquin-cli simulate: --rate: '1e999' is not a number"},
+    // Finite as typed, but beyond the single precision the ship model computes in.
+    tUsageCase{"BeyondSinglePrecision", {"simulate", "SHIP", "--heading", "1e308"},
+               "velaquin-cli simulate: --heading: '1e308' is out of range (-3.4e38 to 3.4e38)"},
+    tUsageCase{"BelowSinglePrecision", {"render", "SHIP", "-o", "OUT", "--heel", "-3.5e38"},
+               "velaquin-cli render: --heel: '-3.5e38' is out of range (-3.4e38 to 3.4e38)"},
+    tUsageCase{"TrimBeyondSinglePrecision", {"simulate", "SHIP", "--trim", "0:1e39"},
+               "velaquin-cli simulate: --trim: '0:1e39' is not GROUP:DEG"},
     tUsageCase{"BlankInNumber", {"simulate", "SHIP", "--heading", " 90"},
                "velaquin-cli simulate: --heading: ' 90' is not a number"},
     tUsageCase{"NegativeStep", {"simulate", "SHIP", "--dt", "-0.04"}, "velaquin-cli simulate: --dt: '-0.04' is negative"},

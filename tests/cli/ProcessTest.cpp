@@ -76,4 +76,75 @@ TEST(ProcessTest, FullOutputDevice) {
   EXPECT_EQ(run.Err, "velaquin-cli: could not write to standard output\n");
 }
 
+// --- Text from a ship file on the terminal ------------------------------------------------
+
+// Where `bytes` holds a control character other than line feed (and tab where allowed), C1
+// ones in UTF-8 included; empty when it holds none.
+std::string ControlCharacterIn(const QByteArray& bytes, bool tabAllowed) {
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    const bool c1 = byte == 0xC2 && i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F;
+    if ((byte < 0x20 && byte != '\n' && !(byte == '\t' && tabAllowed)) || byte == 0x7F || c1)
+      return "byte " + std::to_string(byte) + " at " + std::to_string(i) + " in: " + bytes.left(300).toStdString();
+  }
+  return {};
+}
+
+struct tHostileCase {
+  const char* Name;
+  std::string Contents;
+  QByteArray Shown;  // what check or report prints of it
+};
+
+void PrintTo(const tHostileCase& c, std::ostream* os) { *os << c.Name; }
+
+std::string ShipNamed(const std::string& name) { return "[Ship]\r\n" + name + "\r\n\r\n0\r\n0\r\n[End]\r\n"; }
+std::string ShipWithLine(const std::string& line) { return "[Ship]\r\nNef\r\n\r\n0\r\n0\r\n" + line + "\r\n[End]\r\n"; }
+
+class HostileTextTest : public testing::TestWithParam<tHostileCase> {};
+
+// A received file's names and stray lines can neither steer the terminal nor flood it: every
+// command's bytes hold no control character but line feed (and tab in the report).
+TEST_P(HostileTextTest, NoCommandWritesItRaw) {
+  tTestFolder folder;
+  const QString ship = folder.Write("hostile.ship", GetParam().Contents);
+  const QString out = folder.Path("out");
+  const QStringList commands[] = {
+      {"check", ship},
+      {"convert", ship, out},
+      {"report", ship},
+      {"simulate", ship},
+      {"simulate", ship, "--csv", "--steps", "2"},
+      {"render", ship, "-o", out + ".png", "--width", "8", "--height", "8"},
+  };
+  QByteArray shown;
+  for (const QStringList& arguments : commands) {
+    const tProcessRun run = RunProcess(arguments);
+    const std::string command = arguments.join(' ').toStdString();
+    const bool report = arguments.front() == "report";
+    EXPECT_EQ(ControlCharacterIn(run.Out, report), "") << command;
+    EXPECT_EQ(ControlCharacterIn(run.Err, false), "") << command;
+    EXPECT_LT(run.Err.size(), 1024) << command;
+    if (arguments.front() == "check" || report) {
+      EXPECT_LT(run.Out.size(), 2048) << command;
+      shown += run.Out;
+    }
+  }
+  EXPECT_TRUE(shown.contains(GetParam().Shown)) << shown.toStdString();
+}
+
+const std::string Controls = "\x1b]0;owned\x07\x1b[2J\r\x7f\x81\x9d";  // title, clear screen, CR, DEL, C1
+const QByteArray ControlsShown = "\\x1b]0;owned\\x07\\x1b[2J\\x7f\\x81\\x9d";  // the reader drops CR
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileTextTest, testing::Values(
+    tHostileCase{"ControlsInName", ShipNamed(Controls), "Ship characteristics of the \"" + ControlsShown + "\"\n"},
+    tHostileCase{"ControlsInLine", ShipWithLine(Controls),
+                 "File error: unknown keyword: \"" + ControlsShown + "\"\n"},
+    tHostileCase{"LongName", ShipNamed(std::string(60000, '\x1b')),
+                 "the \"" + QByteArray("\\x1b").repeated(200) + "\u2026\"\n"},
+    tHostileCase{"LongLine", ShipWithLine(std::string(60000, 'x')),
+                 "keyword: \"" + QByteArray(200, 'x') + "\u2026\"\n"},
+    tHostileCase{"SeventyKiBLine", ShipWithLine(std::string(70 * 1024, '\x07')), "Line 6 is longer than 65536 bytes\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 }  // namespace

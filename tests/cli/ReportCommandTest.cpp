@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Report, ReportLocaleTest, testing::Values(
     tLocaleCase{"fr_FR", "14\u00A0" "214,33", "20,0"}),  // its narrow no-break space: not, a no-break space stands in
     [](const auto& info) { return std::string(info.param.Locale); });
 
-// The stability verdicts keep their carriage return and line feed inside the line.
+// A stability verdict's carriage return and line feed inside the line print as a line break.
 TEST(ReportCommandTest, VerdictLinesKeepTheirLineBreak) {
   tWorld world;
   tShip ship(world);
@@ -82,7 +82,7 @@ TEST(ReportCommandTest, VerdictLinesKeepTheirLineBreak) {
   tTestFolder folder;
   const tCliRun run = RunTool({"report", folder.Save(ship, "heavy.ship")});
   ASSERT_EQ(run.ExitCode, ExitSuccess) << run.Err;
-  EXPECT_NE(run.Out.find("\n\n => Too dense ship. She is going to founder!\r\n\n"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\n\n => Too dense ship. She is going to founder!\n\n"), std::string::npos) << run.Out;
 }
 
 TEST(ReportCommandTest, ShipNamesAreDecodedFromTheCodePage) {

@@ -23,12 +23,13 @@ TEST(ShipJsonTest, NamesAreEscapedAndDecoded) {
   tWorld world;
   tShip ship(world);
   BuildOneSailShip(ship);
-  ship.Name = "Le \"Bel\\Ami\"\tde Cherbourg \xE0 \x01";
+  ship.Name = "Le \"Bel\\Ami\"\tde Cherbourg \xE0 \x01 \x7F \x81";  // 0x81 decodes to a C1 control
   ship.Sails.front()->Name = "Grand'voile \x80";
   std::string text;
   AppendShipJson(text, ship);
   const QJsonObject json = Parse(text);
-  EXPECT_EQ(json["Name"].toString(), QString::fromUtf8("Le \"Bel\\Ami\"\tde Cherbourg \u00E0 \u0001"));
+  EXPECT_EQ(json["Name"].toString(), QString::fromUtf8("Le \"Bel\\Ami\"\tde Cherbourg \u00E0 \u0001 \u007F \u0081"));
+  EXPECT_NE(text.find("\\u0001 \\u007f \\u0081\""), std::string::npos) << text;  // not raw on a terminal
   EXPECT_EQ(json["Sails"][0]["Name"].toString(), QString::fromUtf8("Grand'voile \u20AC"));
   EXPECT_EQ(json["Sails"][0]["Kind"].toString(), "Square");
 }
