@@ -11,6 +11,8 @@ packages=(
   # the window and the 3D layer
   qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libgl1-mesa-dri libglx-mesa0
   fonts-dejavu-core
+  # the italic serif of the plan drawings
+  fonts-dejavu-extra
   # headless display for GUI and render tests
   xvfb xauth
 )

@@ -1,0 +1,96 @@
+// The "Plan" page's drawings in the window: sized to the scroll box, shown in imPlan, and left
+// alone for a sail.
+
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "ShipViewerFixture.h"
+
+namespace {
+
+class PlanDrawingsTest : public ShipViewerTest {
+ protected:
+  // Gives the scroll box a client area of `client` pixels, scroll bars not counted.
+  void SetPlanArea(QSize client) {
+    const int frame = 2 * Window->scrPlan->frameWidth();
+    Window->scrPlan->resize(client + QSize(frame, frame));
+    ASSERT_EQ(Window->scrPlan->maximumViewportSize(), client);
+  }
+  QImage Plan() const { return Window->imPlan->pixmap().toImage(); }
+};
+
+TEST_F(PlanDrawingsTest, BandsShareTheScrollBoxDownTo150Pixels) {
+  struct tCase {
+    int ClientHeight;
+    QList<tPlanView> Views;
+    int Height;        // of the image
+    bool ScrollBar;    // the width leaves room for it
+  };
+  const QList<tPlanView> hull = {LongitudinalPlane, HullTransversalPlane, HullSagittalPlane};
+  const tCase cases[] = {
+      {460, hull, 3 * 153, false},
+      {440, hull, 3 * 150, true},
+      {460, {SagittalPlane}, 460, false},
+      {100, {SagittalPlane}, 150, true},
+  };
+  StartWithKnorr();
+  const int scrollBar = Window->scrPlan->verticalScrollBar()->sizeHint().width();
+  for (const tCase& c : cases) {
+    SetPlanArea({600, c.ClientHeight});
+    Window->DrawPlans(c.Views, nullptr);
+    const QSize expected(c.ScrollBar ? 600 - scrollBar : 600, c.Height);
+    EXPECT_EQ(Window->imPlan->pixmap().size(), expected) << c.ClientHeight;
+    EXPECT_EQ(Window->imPlan->size(), expected) << c.ClientHeight;
+    EXPECT_FALSE(Window->imPlan->isHidden());
+  }
+}
+
+TEST_F(PlanDrawingsTest, MastViewHighlightsTheGivenMast) {
+  StartWithKnorr();
+  ASSERT_FALSE(Window->Ship->Masts.empty());
+  SetPlanArea({600, 400});
+  const auto redPixels = [&] {
+    const QImage image = Plan();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+    return count;
+  };
+  Window->DrawPlans({SagittalPlane}, Window->Ship->Masts.front().get());
+  EXPECT_GT(redPixels(), 100);
+  Window->DrawPlans({SagittalPlane}, nullptr);
+  EXPECT_EQ(redPixels(), 0);
+}
+
+TEST_F(PlanDrawingsTest, SailLeavesTheImageAndItsVisibilityAsTheyWere) {
+  StartWithKnorr();
+  ASSERT_FALSE(Window->Ship->Sails.empty());
+  const tSail* sail = Window->Ship->Sails.front().get();
+  SetPlanArea({600, 460});
+
+  Window->DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  const QImage hullPlans = Plan();
+  SetPlanArea({300, 200});  // a sail does not even resize it
+  Window->DrawPlans({SailPlane}, sail);
+  EXPECT_EQ(Plan(), hullPlans);
+  EXPECT_FALSE(Window->imPlan->isHidden());
+
+  // The ship panel hides the image; a sail does not bring it back.
+  Window->imPlan->hide();
+  Window->DrawPlans({SailPlane}, sail);
+  EXPECT_TRUE(Window->imPlan->isHidden());
+  EXPECT_EQ(Plan(), hullPlans);
+}
+
+TEST_F(PlanDrawingsTest, NoViewsChangeNothing) {
+  StartWithKnorr();
+  SetPlanArea({600, 460});
+  Window->DrawPlans({SagittalPlane}, nullptr);
+  const QImage rig = Plan();
+  Window->DrawPlans({}, nullptr);
+  EXPECT_EQ(Plan(), rig);
+}
+
+}  // namespace
