@@ -141,8 +141,16 @@ class TdlgShipViewer : public QMainWindow {
   // --- Property panels (ShipPanels.cpp, PropertyPanels.cpp)
 
   // --- Plan drawings (PlanDrawings.cpp)
-  // Draws the views, top to bottom, into imPlan; highlights Part where the view shows it.
+  // Draws the views, top to bottom, into imPlan, sized to scrPlan; highlights Part where the view
+  // shows it. A sail without the rig view leaves the image as it was.
   void DrawPlans(const QList<tPlanView>& Views, const tShipPart* Part);
+ private:
+  // Draws the shown plans again when scrPlan changes size, so that they keep filling it.
+  void RefitPlans();
+  QList<tPlanView> mPlanViews;           // what DrawPlans last drew
+  const tShipPart* mPlanPart = nullptr;  // compared only: the part may be gone since
+  QObject* mPlanRefit = nullptr;         // watches scrPlan's size; owned by it
+ public slots:
 
   // --- Edit history, unsaved changes and recovery (ShipEdits.cpp)
   // Records a change the user has just made to the ship as one undo step named `what` (the

@@ -5,10 +5,20 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include "ShipViewerFixture.h"
 
 namespace {
+
+QRect Bounds(const QImage& image, QColor colour) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
 
 class PlanDrawingsTest : public ShipViewerTest {
  protected:
@@ -51,17 +61,10 @@ TEST_F(PlanDrawingsTest, MastViewHighlightsTheGivenMast) {
   StartWithKnorr();
   ASSERT_FALSE(Window->Ship->Masts.empty());
   SetPlanArea({600, 400});
-  const auto redPixels = [&] {
-    const QImage image = Plan();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
-    return count;
-  };
   Window->DrawPlans({SagittalPlane}, Window->Ship->Masts.front().get());
-  EXPECT_GT(redPixels(), 100);
+  EXPECT_GT(Bounds(Plan(), QColor(255, 0, 0)).height(), 100);
   Window->DrawPlans({SagittalPlane}, nullptr);
-  EXPECT_EQ(redPixels(), 0);
+  EXPECT_TRUE(Bounds(Plan(), QColor(255, 0, 0)).isNull());
 }
 
 TEST_F(PlanDrawingsTest, SailLeavesTheImageAndItsVisibilityAsTheyWere) {
@@ -82,6 +85,33 @@ TEST_F(PlanDrawingsTest, SailLeavesTheImageAndItsVisibilityAsTheyWere) {
   Window->DrawPlans({SailPlane}, sail);
   EXPECT_TRUE(Window->imPlan->isHidden());
   EXPECT_EQ(Plan(), hullPlans);
+}
+
+TEST_F(PlanDrawingsTest, PlansFollowThePageWhenTheWindowIsResized) {
+  StartWithKnorr();
+  Window->resize(900, 700);
+  Window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  Window->PageControl1->setCurrentWidget(Window->tabPlan);
+  tMast* mast = Window->Ship->Masts.front().get();
+  Window->DrawPlans({SagittalPlane}, mast);
+  const QSize before = Window->imPlan->size();
+  EXPECT_EQ(before, Window->scrPlan->maximumViewportSize());
+
+  Window->resize(1100, 800);
+  QTRY_COMPARE(Window->imPlan->size(), Window->scrPlan->maximumViewportSize());
+  EXPECT_NE(Window->imPlan->size(), before);
+  EXPECT_EQ(Window->imPlan->pixmap().size(), Window->imPlan->size());
+  EXPECT_EQ(Plan().pixelColor(Bounds(Plan(), QColor(255, 0, 0)).center()), QColor(255, 0, 0)) << "still highlighted";
+
+  // Once the mast has left the ship, a refit highlights nothing. (It is kept alive for the
+  // window's other parts, which still know it.)
+  std::unique_ptr<tMast> taken = std::move(Window->Ship->Masts.front());
+  Window->Ship->Masts.erase(Window->Ship->Masts.begin());
+  Window->resize(900, 700);
+  QTRY_COMPARE(Window->imPlan->size(), Window->scrPlan->maximumViewportSize());
+  EXPECT_TRUE(Bounds(Plan(), QColor(255, 0, 0)).isNull());
+  Window->Ship->Masts.insert(Window->Ship->Masts.begin(), std::move(taken));
 }
 
 TEST_F(PlanDrawingsTest, NoViewsChangeNothing) {
