@@ -9,13 +9,25 @@
 #include <QTreeWidget>
 
 #include "Report.h"
+#include "ShipTree.h"
 #include "Text1252.h"
 #include "dlgShipViewerU.h"
 
 void TdlgShipViewer::ShowPanel(QGroupBox* Panel) {
   const QScopedValueRollback<bool> filling(FillingControls, true);
-  for (QGroupBox* panel : {grpHull, grpShip, grpMast, grpSail, grpRudder}) panel->hide();
   const QTreeWidgetItem* node = treeShip->currentItem();
+  tShipPart* part = NodeObject(node).Part;
+  // The panel shown always belongs to the selected node, whichever panel was asked for.
+  if (dynamic_cast<tHull*>(part)) Panel = grpHull;
+  else if (dynamic_cast<tRudder*>(part)) Panel = grpRudder;
+  else if (dynamic_cast<tMast*>(part)) Panel = grpMast;
+  else if (dynamic_cast<tSail*>(part)) Panel = grpSail;
+  else Panel = grpShip;
+  mPanelPart = part;
+
+  // The panel keeps showing while it is refilled, so a field being edited keeps the focus.
+  for (QGroupBox* panel : {grpHull, grpShip, grpMast, grpSail, grpRudder})
+    if (panel != Panel) panel->hide();
   Panel->setTitle(node ? node->text(0) : QString());
   Panel->show();
   mmShip->hide();
@@ -23,8 +35,18 @@ void TdlgShipViewer::ShowPanel(QGroupBox* Panel) {
     mmShip->show();
     imPlan->hide();
     WriteReport();
+  } else if (Panel == grpHull) {
+    FillHullPanel(static_cast<const tHull&>(*part));
+    DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  } else if (Panel == grpRudder) {
+    FillRudderPanel(static_cast<const tRudder&>(*part));
+  } else if (Panel == grpMast) {
+    FillMastPanel(static_cast<const tMast&>(*part));
+    DrawPlans({SagittalPlane}, part);
+  } else {
+    FillSailPanel(static_cast<const tSail&>(*part));
+    DrawPlans({SailPlane}, part);
   }
-  // The hull, rudder, mast and sail panels get their fields with the property editors.
 }
 
 void TdlgShipViewer::WriteReport() {
@@ -42,4 +64,5 @@ void TdlgShipViewer::btSailGroupsClick() {
   if (!ShipAttached()) return;
   Ship->AssignSailGroups();
   FillManoeuvreLists();
+  RecordShipEdit(QStringLiteral("Assign sail groups"));
 }

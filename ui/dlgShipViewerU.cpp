@@ -152,12 +152,13 @@ void TdlgShipViewer::CreateLayout() {
 
   tabShip = Named<QWidget>("tabShip");
   auto* shipPage = new QGridLayout(tabShip);
-  shipPage->setContentsMargins(2, 2, 2, 2);
+  shipPage->setContentsMargins(2, 1, 2, 1);
   grpHull = AddPropertyPanel(*shipPage, "grpHull", QStringLiteral("Hull"));
   grpShip = AddPropertyPanel(*shipPage, "grpShip", QStringLiteral("Ship"));
   grpMast = AddPropertyPanel(*shipPage, "grpMast", QStringLiteral("Mast"));
   grpSail = AddPropertyPanel(*shipPage, "grpSail", QStringLiteral("Sail"));
   grpRudder = AddPropertyPanel(*shipPage, "grpRudder", QStringLiteral("Rudder"));
+  CreatePropertyPanels();
   auto* shipButtons = new QHBoxLayout(grpShip);
   btRebuild = Named<QPushButton>("btRebuild", QStringLiteral("&Rebuild 3D ship"));
   btSailGroups = Named<QPushButton>("btSailGroups", QStringLiteral("Assign sail &groups"));

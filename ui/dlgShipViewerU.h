@@ -28,12 +28,14 @@ class QActionGroup;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QSlider;
+class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
@@ -139,6 +141,57 @@ class TdlgShipViewer : public QMainWindow {
   // --- Tree editor (TreeEditor.cpp)
 
   // --- Property panels (ShipPanels.cpp, PropertyPanels.cpp)
+  // ShowPanel fills a panel from the part of the selected node. A processed edit writes only its
+  // own field into that part (typed text reaches the model only once committed and within the
+  // field's range), rebuilds what the change needs, fills the panel again and records an undo step.
+  void OnHullChange(QObject* Sender);
+  void OnMastChange(QObject* Sender);
+  void OnTrimMast(QObject* Sender);
+  void OnSailChange(QObject* Sender);
+  void OnTrimSail(QObject* Sender);
+  void seGroupChange(QObject* Sender);
+  void OnRudderChange(QObject* Sender);
+  // Shifts every sail on Mast and every mast standing on it, recursively, by DX and DZ (m).
+  void MoveDependents(tMast& Mast, double DX, double DZ);
+
+ public:
+  bool TrimOnly = false;  // the mast or sail change being run only moves or turns its part
+  // Hull panel
+  QSpinBox* seLength;
+  QSpinBox* seWidth;
+  QSpinBox* seHeight;
+  QSpinBox* seThickness;
+  QSlider* tbShape;
+  QSlider* tbSternway;
+  QSpinBox* seBallast;
+  QSpinBox* seStores;
+  QSpinBox* seStructure;
+  QSpinBox* seNbDecks;
+  QSpinBox* seNbGuns;
+  QSpinBox* seArmament;
+  // Rudder panel
+  QSpinBox* seRudderArea;
+  QLabel* lblRudderArea;
+  // Mast panel
+  QSpinBox* seMastLength;
+  QSpinBox* seDiametre;
+  QSpinBox* seMastAngle;
+  QSpinBox* seMastPositionX;
+  QSpinBox* seMastPositionZ;
+  // Sail panel
+  QLineEdit* edSailType;
+  QSpinBox* seSailHeight;
+  QLabel* lblSailHeadWidth;
+  QSpinBox* seSailHeadWidth;
+  QSpinBox* seSailFootWidth;
+  QSpinBox* seSailPositionX;
+  QSpinBox* seSailPositionZ;
+  QLabel* lblNbReefs;
+  QSpinBox* seNbReefs;
+  QSpinBox* seGroup;
+  QLineEdit* edArea;
+
+ public slots:
 
   // --- Plan drawings (PlanDrawings.cpp)
   // Draws the views, top to bottom, into imPlan, sized to scrPlan; highlights Part where the view
@@ -179,6 +232,17 @@ class TdlgShipViewer : public QMainWindow {
   // "Velaquin - " and the name.
   void SetShipCaption(const QString& name);
   void WriteReport();
+
+  // --- Property panels (PropertyPanels.cpp)
+  void CreatePropertyPanels();
+  void FillHullPanel(const tHull& hull);
+  void FillRudderPanel(const tRudder& rudder);
+  void FillMastPanel(const tMast& mast);
+  void FillSailPanel(const tSail& sail);
+  // The part the edits of Panel may change: the selected node's part when Panel shows it, else
+  // none (a stale panel never writes into another part).
+  tShipPart* EditedPart(const QGroupBox* Panel) const;
+  const tShipPart* mPanelPart = nullptr;  // the part the shown panel was filled from; not owned
 
   tPrompter* mPrompter;
   std::unique_ptr<tPrompter> mOwnPrompter;

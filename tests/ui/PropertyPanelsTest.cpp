@@ -1,0 +1,473 @@
+// The property panels: what a panel shows of its part, how typed text reaches the model, what an
+// edit changes and rebuilds, and that a panel never writes into a part it does not show.
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "ShipTree.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+QTreeWidgetItem* NodeOf(const QTreeWidget& tree, const tShipPart* part) {
+  QTreeWidgetItem* found = nullptr;
+  std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* node) {
+    if (NodeObject(node).Part == part) found = node;
+    for (int i = 0; i < node->childCount(); ++i) visit(node->child(i));
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) visit(tree.topLevelItem(i));
+  return found;
+}
+
+int ShownValue(const TdlgShipViewer& window, const QString& control) {
+  const auto* widget = window.findChild<const QWidget*>(control);
+  if (const auto* spin = qobject_cast<const QSpinBox*>(widget)) return spin->value();
+  if (const auto* bar = qobject_cast<const QSlider*>(widget)) return bar->value();
+  ADD_FAILURE() << "no spin field or bar " << control.toStdString();
+  return -1;
+}
+
+tSail* SailOn(tShip& ship, const char* mastName, int index = 0) {
+  for (const auto& sail : ship.Sails)
+    if (sail->Mast->Name == mastName && index-- == 0) return sail.get();
+  return nullptr;
+}
+
+tMast* MastNamed(tShip& ship, const char* name) {
+  for (const auto& mast : ship.Masts)
+    if (mast->Name == name) return mast.get();
+  return nullptr;
+}
+
+class PropertyPanelsTest : public ShipViewerTest {
+ protected:
+  // Starts the window on the sample, changed by `change` before it is loaded.
+  tShip& StartWith(const QString& sample, const std::function<void(tShip&)>& change = {}) {
+    tWorld world;
+    tShip ship(world);
+    ship.LoadFromFile(QFile::encodeName(CopySample(sample)).toStdString());
+    if (change) change(ship);
+    ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("Knorr.ship"))).toStdString());
+    Start();
+    return *Window->Ship;
+  }
+
+  // Selects the part's node and shows its panel, as a press on the node does.
+  void Select(const tShipPart* part, QGroupBox* panel) {
+    QTreeWidgetItem* node = NodeOf(*Window->treeShip, part);
+    ASSERT_NE(node, nullptr);
+    Window->treeShip->setCurrentItem(node);
+    Window->ShowPanel(panel);
+  }
+
+  void ShowAndFocus() {
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    QApplication::setActiveWindow(Window.get());
+  }
+
+  // Types into a spin field as the user does: all its text selected and replaced.
+  static void Type(QSpinBox* spin, const QString& text) {
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClick(spin, Qt::Key_Delete);
+    QTest::keyClicks(spin, text);
+  }
+};
+
+// --- What a panel shows ----------------------------------------------------------------------
+
+struct tShownCase {
+  const char* Name;
+  std::function<void(tShip&)> Change;  // applied to the Frigate before it is loaded
+  std::function<tShipPart*(tShip&)> Part;
+  const char* Control;
+  int Expected;
+};
+
+void PrintTo(const tShownCase& c, std::ostream* os) { *os << c.Name; }
+
+class PanelShowsTest : public PropertyPanelsTest, public ::testing::WithParamInterface<tShownCase> {};
+
+tShipPart* Hull(tShip& s) { return s.Hull.get(); }
+tShipPart* Foremast(tShip& s) { return MastNamed(s, "Foremast"); }
+tShipPart* ForeSail(tShip& s) { return SailOn(s, "Foremast"); }
+
+TEST_P(PanelShowsTest, TheControlShowsTheModelValueScaledRoundedAndClamped) {
+  const tShownCase& c = GetParam();
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"), c.Change);
+  tShipPart* part = c.Part(ship);
+  ASSERT_NE(part, nullptr);
+  QGroupBox* panel = dynamic_cast<tHull*>(part)   ? Window->grpHull
+                     : dynamic_cast<tMast*>(part) ? Window->grpMast
+                     : dynamic_cast<tSail*>(part) ? Window->grpSail
+                                                  : Window->grpRudder;
+  Select(part, panel);
+  EXPECT_TRUE(panel->isVisibleTo(Window.get()));
+  EXPECT_EQ(ShownValue(*Window, QString::fromLatin1(c.Control)), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PanelShowsTest,
+    ::testing::Values(
+        tShownCase{"HullLengthInDecimetres", {}, Hull, "seLength", 457},
+        tShownCase{"HullBeam", {}, Hull, "seWidth", 122},
+        tShownCase{"HullHeight", {}, Hull, "seHeight", 70},
+        tShownCase{"ThicknessInCentimetres", {}, Hull, "seThickness", 30},
+        tShownCase{"ProfileShapeTimesTen", {}, Hull, "tbShape", 17},
+        tShownCase{"SternwayFactorTimesTen", {}, Hull, "tbSternway", 30},
+        tShownCase{"BallastInTonnes", {}, Hull, "seBallast", 220},
+        tShownCase{"StoresInTonnes", {}, Hull, "seStores", 385},
+        tShownCase{"ArmamentInTonnes", {}, Hull, "seArmament", 75},
+        tShownCase{"NumberOfDecksIsTheHullsDeckCount", {}, Hull, "seNbDecks", 2},
+        tShownCase{"TieRoundsToEven", [](tShip& s) { s.Hull->Beam = 0.25; }, Hull, "seWidth", 2},
+        // 57.49999999999999 in double, 57.5 in single precision
+        tShownCase{"TieTakenInSinglePrecision", [](tShip& s) { s.Hull->Thickness = 0.575; }, Hull, "seThickness", 58},
+        tShownCase{"TonnesTieRoundsToEven", [](tShip& s) { s.Hull->BallastMass = 2500; }, Hull, "seBallast", 2},
+        tShownCase{"OddTonnesTieRoundsUp", [](tShip& s) { s.Hull->BallastMass = 3500; }, Hull, "seBallast", 4},
+        tShownCase{"LongHullShownAtTheMaximum", [](tShip& s) { s.Hull->Length = 150; }, Hull, "seLength", 1000},
+        tShownCase{"FewKilogramsShownAsNoTonne", [](tShip& s) { s.Hull->BallastMass = 400; }, Hull, "seBallast", 0},
+        tShownCase{"NotANumberShownAtTheMinimum", [](tShip& s) { s.Hull->Thickness = std::nan(""); }, Hull,
+                   "seThickness", 1},
+        tShownCase{"RudderAreaInSquareDecimetres", {}, [](tShip& s) -> tShipPart* { return s.Rudder.get(); },
+                   "seRudderArea", 650},
+        tShownCase{"MastLength", {}, Foremast, "seMastLength", 285},
+        tShownCase{"MastDiameterInCentimetres", {}, Foremast, "seDiametre", 85},
+        tShownCase{"MastAngleInDegrees", {}, Foremast, "seMastAngle", 90},
+        tShownCase{"MastAngleTieToEven", [](tShip& s) { MastNamed(s, "Foremast")->SetAngleDeg(87.5); }, Foremast,
+                   "seMastAngle", 88},
+        tShownCase{"MastFootX", {}, Foremast, "seMastPositionX", 370},
+        tShownCase{"MastFootZ", {}, Foremast, "seMastPositionZ", 8},
+        tShownCase{"SailHeight", [](tShip& s) { SailOn(s, "Foremast")->Heights[0] = 7.25; }, ForeSail,
+                   "seSailHeight", 72},
+        tShownCase{"SailHeadWidth", [](tShip& s) { SailOn(s, "Foremast")->HeadWidth = 12.3; }, ForeSail,
+                   "seSailHeadWidth", 123},
+        tShownCase{"SailFootWidth", [](tShip& s) { SailOn(s, "Foremast")->FootWidth = 14.56; }, ForeSail,
+                   "seSailFootWidth", 146},
+        tShownCase{"SailAnchorX", [](tShip& s) { SailOn(s, "Foremast")->Anchor.x = 36.5f; }, ForeSail,
+                   "seSailPositionX", 365},
+        tShownCase{"SailAnchorZ", [](tShip& s) { SailOn(s, "Foremast")->Anchor.z = 9.0f; }, ForeSail,
+                   "seSailPositionZ", 90},
+        tShownCase{"SailReefs", [](tShip& s) { SailOn(s, "Foremast")->ReefCount = 2; }, ForeSail, "seNbReefs", 2},
+        tShownCase{"SailGroup", [](tShip& s) { SailOn(s, "Foremast")->SailGroup = 7; }, ForeSail, "seGroup", 7}),
+    [](const ::testing::TestParamInfo<tShownCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(PropertyPanelsTest, DerivedHullAndSailValuesFollowTheModel) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  Select(ship.Hull.get(), Window->grpHull);
+  EXPECT_EQ(Window->seStructure->value(), qRound(ship.Hull->Mass / 1000));
+
+  tSail& sail = *SailOn(ship, "Foremast");
+  Select(&sail, Window->grpSail);
+  EXPECT_EQ(Window->edSailType->text(), QString::fromLatin1(sail.KindName().data(), sail.KindName().size()));
+  EXPECT_EQ(Window->edArea->text(), QString::number(sail.Area, 'f', 1));
+
+  Select(ship.Rudder.get(), Window->grpRudder);
+  EXPECT_EQ(Window->lblRudderArea->text(), QStringLiteral("= 7 sq m"));  // 6.5 to one digit
+  Window->seRudderArea->setValue(250);
+  EXPECT_EQ(Window->lblRudderArea->text(), QStringLiteral("= 3 sq m"));
+}
+
+struct tKindCase {
+  int Kind;
+  bool HeadAndReefs;
+  const char* HeadCaption;
+};
+
+class SailKindTest : public PropertyPanelsTest, public ::testing::WithParamInterface<tKindCase> {};
+
+TEST_P(SailKindTest, TheHeadWidthAndReefsFieldsFollowTheKind) {
+  const tKindCase& c = GetParam();
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"), [&](tShip& s) {
+    tSail& sail = s.AddSail(c.Kind, *s.Masts.front());
+    sail.Heights[0] = 5;
+    sail.HeadWidth = 2;
+    sail.FootWidth = 3;
+    sail.Name = "Tested";
+  });
+  tSail& sail = *ship.Sails.back();
+  ASSERT_EQ(sail.SailKind(), c.Kind);
+  Select(&sail, Window->grpSail);
+  for (const QWidget* field : {static_cast<QWidget*>(Window->seSailHeadWidth), static_cast<QWidget*>(Window->lblSailHeadWidth),
+                               static_cast<QWidget*>(Window->seNbReefs), static_cast<QWidget*>(Window->lblNbReefs)})
+    EXPECT_EQ(field->isEnabled(), c.HeadAndReefs) << field->objectName().toStdString();
+  EXPECT_EQ(Window->lblSailHeadWidth->text(), QString::fromLatin1(c.HeadCaption));
+  EXPECT_EQ(Window->seSailHeadWidth->value(), 20);  // a disabled field still shows its value
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SailKindTest,
+                         ::testing::Values(tKindCase{skCourse, true, "Head width [dm]:"},
+                                           tKindCase{skSquare, true, "Head width [dm]:"},
+                                           tKindCase{skStay, true, "Fore height [dm]:"},
+                                           tKindCase{skGaff, true, "Fore height [dm]:"},
+                                           tKindCase{skLateen, false, "Head width [dm]:"},
+                                           tKindCase{skJib, false, "Head width [dm]:"}));
+
+// --- Typed text ------------------------------------------------------------------------------
+
+struct tTypedCase {
+  const char* Name;
+  const char* Text;
+  double Height;  // m, after the text is finished with Enter; the sail is 10 m high
+};
+
+void PrintTo(const tTypedCase& c, std::ostream* os) { *os << c.Name; }
+
+class TypedTextTest : public PropertyPanelsTest, public ::testing::WithParamInterface<tTypedCase> {};
+
+TEST_P(TypedTextTest, OnlyAFinishedNumberInRangeReachesTheModel) {
+  const tTypedCase& c = GetParam();
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"), [](tShip& s) { s.Sails.front()->Heights[0] = 10; });
+  tSail& sail = *ship.Sails.front();
+  ShowAndFocus();
+  Select(&sail, Window->grpSail);
+  Type(Window->seSailHeight, QString::fromLatin1(c.Text));
+  EXPECT_EQ(sail.Heights[0], 10.0) << "committed while typing";
+  QTest::keyClick(Window->seSailHeight, Qt::Key_Return);
+  EXPECT_DOUBLE_EQ(sail.Heights[0], c.Height);
+  EXPECT_TRUE(std::isfinite(ship.Sails.front()->Area));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest,
+                         ::testing::Values(tTypedCase{"Number", "20", 2.0}, tTypedCase{"Empty", "", 10.0},
+                                           tTypedCase{"Zero", "0", 10.0}, tTypedCase{"Minus", "-", 10.0},
+                                           tTypedCase{"MinusIgnored", "-5", 0.5}, tTypedCase{"Letters", "abc", 10.0},
+                                           tTypedCase{"BeyondTheMaximum", "5000", 50.0}),
+                         [](const ::testing::TestParamInfo<tTypedCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(PropertyPanelsTest, TypedTextIsCommittedWhenTheFieldIsLeft) {
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"));
+  tSail& sail = *ship.Sails.front();
+  sail.SailGroup = 3;
+  ShowAndFocus();
+  Select(&sail, Window->grpSail);
+  // A negative group would take the sail off every list: the minus is not taken.
+  Type(Window->seGroup, QStringLiteral("-"));
+  Type(Window->seSailFootWidth, QStringLiteral("45"));
+  EXPECT_EQ(sail.SailGroup, 3);
+  EXPECT_EQ(Window->seGroup->value(), 3);
+  Type(Window->seGroup, QStringLiteral("-1"));
+  EXPECT_EQ(sail.SailGroup, 3) << "committed while typing";
+  EXPECT_DOUBLE_EQ(sail.FootWidth, 4.5);
+  Window->seSailPositionX->setFocus();
+  EXPECT_EQ(sail.SailGroup, 1);
+  EXPECT_TRUE(Window->seSailPositionX->hasFocus()) << "the refill took the focus the user moved";
+}
+
+// --- What an edit changes --------------------------------------------------------------------
+
+TEST_F(PropertyPanelsTest, AnEditWritesOnlyItsOwnField) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"), [](tShip& s) {
+    s.Hull->Length = 150;      // shown as 1000 dm
+    s.Hull->BallastMass = 400;  // shown as 0 t
+  });
+  Select(ship.Hull.get(), Window->grpHull);
+  Window->seWidth->setValue(130);
+  EXPECT_DOUBLE_EQ(ship.Hull->Beam, 13.0);
+  Window->seStores->setValue(300);
+  EXPECT_DOUBLE_EQ(ship.Hull->StoresMass, 300000.0);
+  Window->tbShape->setValue(12);
+  EXPECT_DOUBLE_EQ(ship.Hull->ProfileShape, 1.2);
+  EXPECT_EQ(ship.Hull->Length, 150.0);
+  EXPECT_EQ(ship.Hull->BallastMass, 400.0);
+  EXPECT_EQ(Window->seLength->value(), 1000);
+
+  // Editing the clamped field itself stores what it shows.
+  Window->seLength->setValue(999);
+  EXPECT_DOUBLE_EQ(ship.Hull->Length, 99.9);
+  // The refill shows the rebuilt hull.
+  EXPECT_EQ(Window->seStructure->value(), qRound(ship.Hull->Mass / 1000));
+}
+
+TEST_F(PropertyPanelsTest, ReefHeightsFollowTheSailHeightOnEveryChange) {
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"), [](tShip& s) {
+    tSail& sail = *s.Sails.front();
+    sail.Heights[0] = 10;
+    sail.Heights[1] = 9.5;
+    sail.Heights[2] = 9;
+    sail.Heights[3] = 8.5;
+  });
+  tSail& sail = *ship.Sails.front();
+  Select(&sail, Window->grpSail);
+  Window->seSailFootWidth->setValue(Window->seSailFootWidth->value() + 1);
+  EXPECT_DOUBLE_EQ(sail.Heights[1], 9.0);
+  EXPECT_DOUBLE_EQ(sail.Heights[2], 8.0);
+  EXPECT_DOUBLE_EQ(sail.Heights[3], 7.0);
+  Window->seSailHeight->setValue(150);
+  EXPECT_DOUBLE_EQ(sail.Heights[0], 15.0);
+  EXPECT_DOUBLE_EQ(sail.Heights[1], 13.5);
+  EXPECT_DOUBLE_EQ(sail.Heights[2], 12.0);
+  EXPECT_DOUBLE_EQ(sail.Heights[3], 10.5);
+}
+
+// Heights of everything the foremast carries: its sails' anchors and the feet of its topmasts.
+std::vector<float> Dependents(tShip& ship, bool heights) {
+  std::vector<float> values;
+  for (const auto& sail : ship.Sails)
+    for (const char* mast : {"Foremast", "Fore topmast", "Fore topgallant mast"})
+      if (sail->Mast->Name == mast) values.push_back(heights ? sail->Anchor.z : sail->Anchor.x);
+  for (const char* mast : {"Fore topmast", "Fore topgallant mast"})
+    values.push_back(heights ? MastNamed(ship, mast)->Foot.z : MastNamed(ship, mast)->Foot.x);
+  return values;
+}
+
+std::vector<float> Shifted(std::vector<float> values, float by) {
+  for (float& v : values) v += by;
+  return values;
+}
+
+TEST_F(PropertyPanelsTest, MastLengthAndPositionMoveWhatStandsOnTheMast) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  tMast& foremast = *MastNamed(ship, "Foremast");
+  ASSERT_GT(Dependents(ship, true).size(), 4u);
+  const tSail* mainSail = SailOn(ship, "Mainmast");
+  const tVector otherAnchor = mainSail ? mainSail->Anchor : tVector{};
+  Select(&foremast, Window->grpMast);
+
+  const std::vector<float> z = Dependents(ship, true), x = Dependents(ship, false);
+  Window->seMastLength->setValue(305);  // 28.5 m to 30.5 m
+  EXPECT_DOUBLE_EQ(foremast.Length, 30.5);
+  EXPECT_EQ(Dependents(ship, true), Shifted(z, 2.0f));
+  EXPECT_EQ(Dependents(ship, false), x);
+
+  Window->seMastAngle->setValue(80);
+  EXPECT_NEAR(foremast.AngleDeg(), 80.0, 1e-9);
+  EXPECT_EQ(Dependents(ship, true), Shifted(z, 2.0f));
+  EXPECT_EQ(Dependents(ship, false), x);
+
+  Window->seMastPositionX->setValue(360);  // 37 m to 36 m
+  EXPECT_EQ(foremast.Foot.x, 36.0f);
+  EXPECT_EQ(Dependents(ship, false), Shifted(x, -1.0f));
+  if (mainSail) {
+    EXPECT_EQ(mainSail->Anchor.x, otherAnchor.x);
+    EXPECT_EQ(mainSail->Anchor.z, otherAnchor.z);
+  }
+}
+
+TEST_F(PropertyPanelsTest, RudderAreaChangeRebuildsTheRudder) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  Select(ship.Rudder.get(), Window->grpRudder);
+  const double otherMass = ship.TotalMass - ship.Rudder->Mass;
+  Window->seRudderArea->setValue(300);
+  EXPECT_DOUBLE_EQ(ship.Rudder->Area, 3.0);
+  EXPECT_DOUBLE_EQ(ship.Rudder->Mass, 0.1 * 3.0 * 700.0);
+  EXPECT_NEAR(ship.TotalMass, otherMass + 210.0, 1e-6 * ship.TotalMass);
+}
+
+TEST_F(PropertyPanelsTest, MovingASailUpdatesTheSailPlan) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  tSail& sail = *SailOn(ship, "Foremast");
+  Select(&sail, Window->grpSail);
+  ASSERT_LT(ship.SailPlanFront, 90.0f);
+  Window->seSailPositionX->setValue(1000);  // 100 m, far ahead of the bow
+  EXPECT_EQ(sail.Anchor.x, 100.0f);
+  EXPECT_GT(ship.SailPlanFront, 90.0f);
+}
+
+TEST_F(PropertyPanelsTest, AGroupEditRebuildsTheGroups) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  tSail& sail = *SailOn(ship, "Foremast");
+  Select(&sail, Window->grpSail);
+  Window->seGroup->setValue(40);
+  EXPECT_EQ(sail.SailGroup, 40);
+  ASSERT_GT(ship.SailGroups.size(), 40u);
+  EXPECT_EQ(ship.SailGroups[40], std::vector<tSail*>{&sail});
+}
+
+// --- A panel edits only the part it shows ----------------------------------------------------
+
+TEST_F(PropertyPanelsTest, APanelNeverWritesIntoAPartItDoesNotShow) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  tSail& sail = *SailOn(ship, "Foremast");
+  const double length = ship.Hull->Length, beam = ship.Hull->Beam, height = sail.Heights[0];
+  Select(&sail, Window->grpSail);
+
+  // The selection moves to the hull without the panel being refilled.
+  {
+    const QSignalBlocker quiet(Window->treeShip);
+    Window->treeShip->setCurrentItem(NodeOf(*Window->treeShip, ship.Hull.get()));
+  }
+  Window->seSailHeight->setValue(Window->seSailHeight->value() + 10);
+  Window->seSailPositionX->setValue(Window->seSailPositionX->value() + 10);
+  EXPECT_EQ(ship.Hull->Length, length);
+  EXPECT_EQ(ship.Hull->Beam, beam);
+  EXPECT_EQ(sail.Heights[0], height);
+
+  // A sail handler run while the hull panel shows does nothing either.
+  Window->ShowPanel(Window->grpHull);
+  Window->OnSailChange(Window->seSailHeight);
+  Window->OnTrimSail(Window->seSailPositionX);
+  EXPECT_EQ(ship.Hull->Length, length);
+  EXPECT_EQ(sail.Heights[0], height);
+  EXPECT_FALSE(Window->TrimOnly);
+}
+
+TEST_F(PropertyPanelsTest, ThePanelShownIsTheSelectedNodes) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  Window->treeShip->setCurrentItem(NodeOf(*Window->treeShip, ship.Hull.get()));
+  Window->ShowPanel(Window->grpSail);
+  EXPECT_TRUE(Window->grpHull->isVisibleTo(Window.get()));
+  EXPECT_FALSE(Window->grpSail->isVisibleTo(Window.get()));
+  EXPECT_EQ(Window->grpHull->title(), QStringLiteral("Hull"));
+}
+
+TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"), [](tShip& s) { s.Hull->Length = 150; });
+  const QByteArray before = [&] {
+    ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("before.ship"))).toStdString());
+    QFile file(InFolder(QStringLiteral("before.ship")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
+  for (const auto& sail : ship.Sails) Select(sail.get(), Window->grpSail);
+  for (const auto& mast : ship.Masts) Select(mast.get(), Window->grpMast);
+  Select(ship.Hull.get(), Window->grpHull);
+  Select(ship.Rudder.get(), Window->grpRudder);
+  ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("after.ship"))).toStdString());
+  QFile after(InFolder(QStringLiteral("after.ship")));
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  EXPECT_FALSE(Window->FillingControls);
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+TEST_F(PropertyPanelsTest, EveryFieldFitsItsPanelInTheWindowsFirstSize) {
+  tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
+  ShowAndFocus();
+  const std::vector<std::pair<tShipPart*, QGroupBox*>> panels = {{ship.Hull.get(), Window->grpHull},
+                                                                 {ship.Rudder.get(), Window->grpRudder},
+                                                                 {ship.Masts.front().get(), Window->grpMast},
+                                                                 {ship.Sails.front().get(), Window->grpSail}};
+  EXPECT_LE(Window->minimumSizeHint().width(), 763);
+  for (const auto& [part, panel] : panels) {
+    Select(part, panel);
+    QApplication::processEvents();
+    const QRect inside = panel->contentsRect();
+    for (const QWidget* child : panel->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+      const QRect place = child->geometry();
+      EXPECT_TRUE(inside.contains(place)) << child->objectName().toStdString() << " of "
+                                          << panel->objectName().toStdString();
+      EXPECT_GE(place.height(), child->fontMetrics().height() + 4) << child->objectName().toStdString();
+      if (const auto* spin = qobject_cast<const QSpinBox*>(child)) {
+        // The value shown is not cut (fields of tonnes are narrower than their largest value).
+        const int buttons = spin->buttonSymbols() == QAbstractSpinBox::NoButtons ? 0 : 16;
+        EXPECT_GE(place.width(), spin->fontMetrics().horizontalAdvance(spin->text()) + buttons + 6)
+            << spin->objectName().toStdString();
+      } else {
+        EXPECT_GE(place.width(), child->minimumSizeHint().width()) << child->objectName().toStdString();
+      }
+      if (const auto* label = qobject_cast<const QLabel*>(child)) {
+        EXPECT_GE(place.width(), label->sizeHint().width()) << label->text().toStdString();
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,604 @@
+// The hull, rudder, mast and sail panels of the "Ship" page: their controls, how a control shows
+// a model value and stores it back, and the change handlers.
+//
+//   fields      the controls of each panel with their scales and model fields
+//   layout      CreatePropertyPanels
+//   filling     FillHullPanel, FillRudderPanel, FillMastPanel, FillSailPanel
+//   handlers    OnHullChange, OnRudderChange, OnMastChange / OnTrimMast, MoveDependents,
+//               OnSailChange / OnTrimSail / seGroupChange
+//
+// Spin fields commit typed text only when it is finished (Enter or leaving the field) and only
+// when it is a number within the field's range; anything else reverts to the shown value. A
+// committed edit writes its own field alone, so a model value shown clamped stays in the model
+// until that very field is edited.
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "Format.h"
+#include "ShipTree.h"
+#include "Text1252.h"
+#include "dlgShipViewerU.h"
+
+namespace {
+
+// --- fields ----------------------------------------------------------------------------------
+
+// How many control units make one model unit: the panels show decimetres, centimetres, square
+// decimetres and tonnes of a model in metres, square metres and kilograms.
+enum class tScale {
+  Ones,       // as is
+  Tenths,     // shown x10, stored /10 (dm of m)
+  Hundredths, // shown x100, stored /100 (cm of m, dm^2 of m^2)
+  Thousands,  // shown /1000, stored x1000 (t of kg)
+};
+
+double ToControlUnits(double model, tScale scale) {
+  switch (scale) {
+    case tScale::Tenths: return model * 10;
+    case tScale::Hundredths: return model * 100;
+    case tScale::Thousands: return model / 1000;
+    case tScale::Ones: break;
+  }
+  return model;
+}
+
+double ToModelUnits(int value, tScale scale) {
+  switch (scale) {
+    case tScale::Tenths: return value / 10.0;
+    case tScale::Hundredths: return value / 100.0;
+    case tScale::Thousands: return value * 1000.0;
+    case tScale::Ones: break;
+  }
+  return value;
+}
+
+// The integer a control shows for a value in its units: taken to single precision, rounded to
+// the nearest integer with ties to even, and clamped to the control's range. A value with no
+// number (a NaN read from a file) shows as the minimum.
+int ShownInteger(double value, int minimum, int maximum) {
+  if (std::isnan(value)) return minimum;
+  if (std::fabs(value) > FLT_MAX) return value > 0 ? maximum : minimum;
+  const double rounded = std::nearbyint(static_cast<double>(static_cast<float>(value)));
+  return static_cast<int>(std::clamp(rounded, static_cast<double>(minimum), static_cast<double>(maximum)));
+}
+
+// One field of a panel: its control (a spin field or a bar) and the model value it edits.
+template <class tPart>
+struct tField {
+  QWidget* Control;
+  tScale Scale;
+  double (*Get)(const tPart&);
+  void (*Set)(tPart&, double);  // the value in model units
+};
+
+int ControlValue(const QWidget* control) {
+  if (const auto* spin = qobject_cast<const QSpinBox*>(control)) return spin->value();
+  return static_cast<const QSlider*>(control)->value();
+}
+
+void ShowInControl(QWidget* control, double modelValue, tScale scale) {
+  const double value = ToControlUnits(modelValue, scale);
+  if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    spin->setValue(ShownInteger(value, spin->minimum(), spin->maximum()));
+  } else {
+    auto* bar = static_cast<QSlider*>(control);
+    bar->setValue(ShownInteger(value, bar->minimum(), bar->maximum()));
+  }
+}
+
+template <class tPart>
+void FillFields(std::span<const tField<tPart>> fields, const tPart& part) {
+  for (const tField<tPart>& field : fields) ShowInControl(field.Control, field.Get(part), field.Scale);
+}
+
+template <class tPart>
+const tField<tPart>* FieldOf(std::span<const tField<tPart>> fields, const QObject* control) {
+  for (const tField<tPart>& field : fields)
+    if (field.Control == control) return &field;
+  return nullptr;
+}
+
+// Writes the control's value into the part; false when Sender is none of the fields.
+template <class tPart>
+bool StoreField(std::span<const tField<tPart>> fields, const QObject* Sender, tPart& part) {
+  const tField<tPart>* field = FieldOf(fields, Sender);
+  if (!field) return false;
+  field->Set(part, ToModelUnits(ControlValue(field->Control), field->Scale));
+  return true;
+}
+
+std::array<tField<tHull>, 8> HullFields(const TdlgShipViewer& w) {
+  return {{
+      {w.seLength, tScale::Tenths, [](const tHull& h) { return h.Length; }, [](tHull& h, double v) { h.Length = v; }},
+      {w.seWidth, tScale::Tenths, [](const tHull& h) { return h.Beam; }, [](tHull& h, double v) { h.Beam = v; }},
+      {w.seHeight, tScale::Tenths, [](const tHull& h) { return h.Height; }, [](tHull& h, double v) { h.Height = v; }},
+      {w.seThickness, tScale::Hundredths, [](const tHull& h) { return h.Thickness; },
+       [](tHull& h, double v) { h.Thickness = v; }},
+      {w.tbShape, tScale::Tenths, [](const tHull& h) { return h.ProfileShape; },
+       [](tHull& h, double v) { h.ProfileShape = v; }},
+      {w.tbSternway, tScale::Tenths, [](const tHull& h) { return h.SternwayFactor; },
+       [](tHull& h, double v) { h.SternwayFactor = v; }},
+      {w.seBallast, tScale::Thousands, [](const tHull& h) { return h.BallastMass; },
+       [](tHull& h, double v) { h.BallastMass = v; }},
+      {w.seStores, tScale::Thousands, [](const tHull& h) { return h.StoresMass; },
+       [](tHull& h, double v) { h.StoresMass = v; }},
+  }};
+}
+
+// Derived values the hull panel shows and never stores.
+std::array<tField<tHull>, 3> HullReadOnlyFields(const TdlgShipViewer& w) {
+  constexpr auto none = [](tHull&, double) {};
+  return {{
+      {w.seStructure, tScale::Thousands, [](const tHull& h) { return h.Mass; }, none},
+      {w.seNbDecks, tScale::Ones, [](const tHull& h) { return static_cast<double>(h.DeckCount()); }, none},
+      {w.seArmament, tScale::Thousands, [](const tHull& h) { return h.ArmamentMass; }, none},
+  }};
+}
+
+std::array<tField<tRudder>, 1> RudderFields(const TdlgShipViewer& w) {
+  return {{
+      {w.seRudderArea, tScale::Hundredths, [](const tRudder& r) { return r.Area; }, [](tRudder& r, double v) { r.Area = v; }},
+  }};
+}
+
+std::array<tField<tMast>, 5> MastFields(const TdlgShipViewer& w) {
+  return {{
+      {w.seMastLength, tScale::Tenths, [](const tMast& m) { return m.Length; }, [](tMast& m, double v) { m.Length = v; }},
+      {w.seDiametre, tScale::Hundredths, [](const tMast& m) { return m.Diameter; },
+       [](tMast& m, double v) { m.Diameter = v; }},
+      {w.seMastAngle, tScale::Ones, [](const tMast& m) { return m.AngleDeg(); },
+       [](tMast& m, double v) { m.SetAngleDeg(v); }},
+      {w.seMastPositionX, tScale::Tenths, [](const tMast& m) { return static_cast<double>(m.Foot.x); },
+       [](tMast& m, double v) { m.Foot.x = static_cast<float>(v); }},
+      {w.seMastPositionZ, tScale::Tenths, [](const tMast& m) { return static_cast<double>(m.Foot.z); },
+       [](tMast& m, double v) { m.Foot.z = static_cast<float>(v); }},
+  }};
+}
+
+// In the order the sail panel is filled.
+std::array<tField<tSail>, 7> SailFields(const TdlgShipViewer& w) {
+  return {{
+      {w.seSailHeight, tScale::Tenths, [](const tSail& s) { return s.Heights[0]; },
+       [](tSail& s, double v) { s.Heights[0] = v; }},
+      {w.seSailHeadWidth, tScale::Tenths, [](const tSail& s) { return s.HeadWidth; },
+       [](tSail& s, double v) { s.HeadWidth = v; }},
+      {w.seSailFootWidth, tScale::Tenths, [](const tSail& s) { return s.FootWidth; },
+       [](tSail& s, double v) { s.FootWidth = v; }},
+      {w.seSailPositionZ, tScale::Tenths, [](const tSail& s) { return static_cast<double>(s.Anchor.z); },
+       [](tSail& s, double v) { s.Anchor.z = static_cast<float>(v); }},
+      {w.seSailPositionX, tScale::Tenths, [](const tSail& s) { return static_cast<double>(s.Anchor.x); },
+       [](tSail& s, double v) { s.Anchor.x = static_cast<float>(v); }},
+      {w.seNbReefs, tScale::Ones, [](const tSail& s) { return static_cast<double>(s.ReefCount); },
+       [](tSail& s, double v) { s.ReefCount = static_cast<int>(v); }},
+      {w.seGroup, tScale::Ones, [](const tSail& s) { return static_cast<double>(s.SailGroup); },
+       [](tSail& s, double v) { s.SailGroup = static_cast<int>(v); }},
+  }};
+}
+
+// The caption of a control's label as words: "Position &X [dm]:" gives "position X".
+QString CaptionWords(const QWidget* control) {
+  QString caption;
+  for (const QLabel* label : control->parentWidget()->findChildren<const QLabel*>())
+    if (label->buddy() == control) caption = label->text();
+  caption.remove(QLatin1Char('&'));
+  const qsizetype unit = caption.indexOf(QLatin1String(" ["));
+  if (unit >= 0) caption.truncate(unit);
+  if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+  if (!caption.isEmpty()) caption[0] = caption[0].toLower();
+  return caption;
+}
+
+// The undo step of a committed edit: "Change mast length", merged with the next edits of the
+// same field of the same part.
+std::pair<QString, QString> EditStep(const char* partKind, const QString& partKey, const QObject* control) {
+  const auto* widget = static_cast<const QWidget*>(control);
+  return {QStringLiteral("Change %1 %2").arg(QLatin1String(partKind), CaptionWords(widget)),
+          control->objectName() + QLatin1Char('@') + partKey};
+}
+
+template <class tPart>
+QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& parts, const tShipPart* part) {
+  const auto found = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.get() == part; });
+  return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(found - parts.begin());
+}
+
+// A handler run from a control keeps that control's focus, with the caret after the text.
+class tFocusKeeper {
+ public:
+  explicit tFocusKeeper(QObject* sender) : mWidget(qobject_cast<QWidget*>(sender)) {
+    mHadFocus = mWidget && mWidget->hasFocus();
+  }
+  ~tFocusKeeper() {
+    if (!mHadFocus) return;  // committed by leaving the field: the focus stays where the user went
+    if (!mWidget->hasFocus()) mWidget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = mWidget->findChild<QLineEdit*>()) {
+      edit->deselect();
+      edit->end(false);
+    }
+  }
+  tFocusKeeper(const tFocusKeeper&) = delete;
+  tFocusKeeper& operator=(const tFocusKeeper&) = delete;
+
+ private:
+  QWidget* mWidget;
+  bool mHadFocus = false;
+};
+
+// --- layout ----------------------------------------------------------------------------------
+
+template <class tWidget, class... tArgs>
+tWidget* Named(const char* name, tArgs&&... args) {
+  auto* widget = new tWidget(std::forward<tArgs>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int step = 1) {
+  auto* spin = Named<QSpinBox>(name);
+  spin->setRange(minimum, maximum);
+  spin->setSingleStep(step);
+  spin->setValue(initial);
+  // Typed text is committed when finished, never digit by digit ("10" retyped as "20" passes
+  // through "0"); text that is no value in range reverts to the shown value.
+  spin->setKeyboardTracking(false);
+  spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+  spin->setAlignment(Qt::AlignRight);
+  return spin;
+}
+
+QSpinBox* NewReadOnlySpin(const char* name, int minimum, int maximum, int initial) {
+  QSpinBox* spin = NewSpin(name, minimum, maximum, initial);
+  spin->setReadOnly(true);
+  spin->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  return spin;
+}
+
+// A field of tonnes takes up to a thousand million, yet ships weigh a few thousand tonnes: it
+// may be narrower than its largest value when the window is narrow.
+QSpinBox* WithTonnesWidth(QSpinBox* spin) {
+  const int digits = spin->fontMetrics().horizontalAdvance(QStringLiteral("999999"));
+  spin->setMinimumWidth(digits + (spin->buttonSymbols() == QAbstractSpinBox::NoButtons ? 8 : 26));
+  return spin;
+}
+
+QSlider* NewBar(const char* name, int minimum, int maximum, int initial, int tickInterval) {
+  auto* bar = Named<QSlider>(name, Qt::Horizontal);
+  bar->setRange(minimum, maximum);
+  bar->setValue(initial);
+  bar->setTickInterval(tickInterval);
+  bar->setTickPosition(QSlider::TicksBelow);
+  bar->setMinimumWidth(70);
+  return bar;
+}
+
+QLineEdit* NewReadOnlyText(const char* name) {
+  auto* edit = Named<QLineEdit>(name);
+  edit->setReadOnly(true);
+  edit->setFocusPolicy(Qt::ClickFocus);
+  // As wide as a spin field of the panel: it shows a kind name or an area.
+  edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("99999.9")) + 16);
+  return edit;
+}
+
+// The panels are laid out in columns of captioned fields, three rows high, so that they fit the
+// low page they share; a control's tab order follows the columns.
+class tPanelGrid {
+ public:
+  explicit tPanelGrid(QGroupBox* panel) : mGrid(new QGridLayout(panel)) {
+    mGrid->setContentsMargins(5, 0, 5, 0);
+    mGrid->setHorizontalSpacing(4);
+    mGrid->setVerticalSpacing(2);
+  }
+  // Adds a caption and its field below the previous ones of the column; returns the caption.
+  QLabel* Add(const QString& caption, QWidget* field, const char* labelName = nullptr) {
+    auto* label = new QLabel(caption);
+    if (labelName) label->setObjectName(QString::fromLatin1(labelName));
+    label->setBuddy(field);
+    // Three rows share the page's height: the fields are as low as their text allows.
+    if (!qobject_cast<QSlider*>(field)) field->setFixedHeight(RowHeight(*field));
+    mGrid->addWidget(label, mRow, 3 * mColumn);
+    mGrid->addWidget(field, mRow, 3 * mColumn + 1);
+    ++mRow;
+    return label;
+  }
+  void AddBeside(QWidget* widget) { mGrid->addWidget(widget, mRow - 1, 3 * mColumn + 2); }
+  void NextColumn() {
+    mGrid->setColumnMinimumWidth(3 * mColumn + 2, ColumnGap);  // a little air between the columns
+    ++mColumn;
+    mRow = 0;
+  }
+  ~tPanelGrid() {
+    mGrid->setColumnStretch(3 * mColumn + 3, 1);  // the columns stay together on the left
+    mGrid->setRowStretch(3, 1);                   // and the rows at the top
+  }
+  tPanelGrid(const tPanelGrid&) = delete;
+  tPanelGrid& operator=(const tPanelGrid&) = delete;
+
+  static int RowHeight(const QWidget& field) { return field.fontMetrics().height() + 6; }
+
+ private:
+  static constexpr int ColumnGap = 8;   // px
+  QGridLayout* mGrid;
+  int mRow = 0;
+  int mColumn = 0;
+};
+
+constexpr int TonnesMaximum = 1000000000;
+
+}  // namespace
+
+void TdlgShipViewer::CreatePropertyPanels() {
+  {
+    seLength = NewSpin("seLength", 1, 1000, 1);
+    seWidth = NewSpin("seWidth", 1, 1000, 1);
+    seHeight = NewSpin("seHeight", 1, 1000, 1);
+    seThickness = NewSpin("seThickness", 1, 100, 1);
+    tbShape = NewBar("tbShape", 5, 20, 17, 1);
+    tbSternway = NewBar("tbSternway", 10, 50, 10, 2);
+    seBallast = WithTonnesWidth(NewSpin("seBallast", 0, TonnesMaximum, 1));
+    seStores = WithTonnesWidth(NewSpin("seStores", 0, TonnesMaximum, 1));
+    seStructure = WithTonnesWidth(NewReadOnlySpin("seStructure", 0, TonnesMaximum, 1));
+    seNbDecks = NewReadOnlySpin("seNbDecks", 0, 10, 0);
+    seNbGuns = NewSpin("seNbGuns", 0, 200, 0, 2);
+    seArmament = WithTonnesWidth(NewReadOnlySpin("seArmament", 0, TonnesMaximum, 0));
+    tPanelGrid grid(grpHull);
+    grid.Add(QStringLiteral("&Length [dm]:"), seLength);
+    grid.Add(QStringLiteral("&Beam [dm]:"), seWidth);
+    grid.Add(QStringLiteral("&Height [dm]:"), seHeight);
+    grid.NextColumn();
+    grid.Add(QStringLiteral("&Thickness [cm]:"), seThickness);
+    grid.Add(QStringLiteral("&Profile shape:"), tbShape);
+    grid.Add(QStringLiteral("Sternway factor:"), tbSternway);
+    grid.NextColumn();
+    grid.Add(QStringLiteral("Ba&llast weight [tuns]:"), seBallast);
+    grid.Add(QStringLiteral("Store weight [tuns]:"), seStores);
+    grid.Add(QStringLiteral("Structural weight [tuns]:"), seStructure);
+    grid.NextColumn();
+    grid.Add(QStringLiteral("Number of decks:"), seNbDecks);
+    grid.Add(QStringLiteral("Number of &guns:"), seNbGuns);
+    grid.Add(QStringLiteral("Armament [tuns]:"), seArmament);
+    for (QSpinBox* spin : {seLength, seWidth, seHeight, seThickness, seBallast, seStores, seNbGuns})
+      connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnHullChange(spin); });
+    for (QSlider* bar : {tbShape, tbSternway})
+      connect(bar, &QSlider::valueChanged, this, [this, bar] { OnHullChange(bar); });
+  }
+  {
+    seRudderArea = NewSpin("seRudderArea", 1, 1000, 100);
+    lblRudderArea = Named<QLabel>("lblRudderArea");
+    tPanelGrid grid(grpRudder);
+    grid.Add(QStringLiteral("Area [sq dm]:"), seRudderArea);
+    grid.AddBeside(lblRudderArea);
+    connect(seRudderArea, &QSpinBox::valueChanged, this, [this] { OnRudderChange(seRudderArea); });
+  }
+  {
+    seMastLength = NewSpin("seMastLength", 1, 1000, 1);
+    seDiametre = NewSpin("seDiametre", 1, 1000, 1);
+    seMastAngle = NewSpin("seMastAngle", 0, 180, 90, 5);
+    seMastPositionX = NewSpin("seMastPositionX", 0, 1000, 1);
+    seMastPositionZ = NewSpin("seMastPositionZ", 0, 1000, 1);
+    tPanelGrid grid(grpMast);
+    grid.Add(QStringLiteral("&Length [dm]:"), seMastLength);
+    grid.Add(QStringLiteral("Diametre [cm]:"), seDiametre);
+    grid.Add(QStringLiteral("Angle from the keel [\u00B0]:"), seMastAngle);
+    grid.NextColumn();
+    grid.Add(QStringLiteral("Position &X [dm]:"), seMastPositionX);
+    grid.Add(QStringLiteral("Position &Z [dm]:"), seMastPositionZ);
+    for (QSpinBox* spin : {seMastLength, seDiametre})
+      connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnMastChange(spin); });
+    for (QSpinBox* spin : {seMastAngle, seMastPositionX, seMastPositionZ})
+      connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnTrimMast(spin); });
+  }
+  {
+    edSailType = NewReadOnlyText("edSailType");
+    seSailHeight = NewSpin("seSailHeight", 1, 1000, 1);
+    seSailHeadWidth = NewSpin("seSailHeadWidth", 0, 1000, 1);
+    seSailFootWidth = NewSpin("seSailFootWidth", 0, 1000, 1);
+    seSailPositionX = NewSpin("seSailPositionX", 0, 1000, 1);
+    seSailPositionZ = NewSpin("seSailPositionZ", 0, 1000, 1);
+    seNbReefs = NewSpin("seNbReefs", 0, 3, 0, 5);
+    seGroup = NewSpin("seGroup", 0, 1000, 0);
+    edArea = NewReadOnlyText("edArea");
+    tPanelGrid grid(grpSail);
+    grid.Add(QStringLiteral("Sail type:"), edSailType);
+    grid.Add(QStringLiteral("&Height [dm]:"), seSailHeight);
+    grid.Add(QStringLiteral("Area [sq m]:"), edArea);
+    grid.NextColumn();
+    lblSailHeadWidth = grid.Add(QStringLiteral("Hea&d width [dm]:"), seSailHeadWidth, "lblSailHeadWidth");
+    grid.Add(QStringLiteral("&Foot width [dm]:"), seSailFootWidth);
+    grid.NextColumn();
+    grid.Add(QStringLiteral("Position &X [dm]:"), seSailPositionX);
+    grid.Add(QStringLiteral("Position &Z [dm]:"), seSailPositionZ);
+    grid.NextColumn();
+    lblNbReefs = grid.Add(QStringLiteral("Number of reefs:"), seNbReefs, "lblNbReefs");
+    grid.Add(QStringLiteral("&Group:"), seGroup);
+    for (QSpinBox* spin : {seSailHeight, seSailHeadWidth, seSailFootWidth})
+      connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnSailChange(spin); });
+    for (QSpinBox* spin : {seSailPositionX, seSailPositionZ, seNbReefs})
+      connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnTrimSail(spin); });
+    connect(seGroup, &QSpinBox::valueChanged, this, [this] { seGroupChange(seGroup); });
+  }
+}
+
+// --- filling ---------------------------------------------------------------------------------
+
+void TdlgShipViewer::FillHullPanel(const tHull& hull) {
+  const auto fields = HullFields(*this);
+  FillFields<tHull>(fields, hull);
+  const auto derived = HullReadOnlyFields(*this);
+  FillFields<tHull>(derived, hull);
+}
+
+void TdlgShipViewer::FillRudderPanel(const tRudder& rudder) {
+  const auto fields = RudderFields(*this);
+  FillFields<tRudder>(fields, rudder);
+  // The label follows the field even while the panel is filled (the handler's first steps).
+  OnRudderChange(seRudderArea);
+}
+
+void TdlgShipViewer::FillMastPanel(const tMast& mast) {
+  const auto fields = MastFields(*this);
+  FillFields<tMast>(fields, mast);
+}
+
+void TdlgShipViewer::FillSailPanel(const tSail& sail) {
+  edSailType->setText(FromWindows1252(std::string(sail.KindName())));
+  const auto fields = SailFields(*this);
+  FillFields<tSail>(fields, sail);
+  edArea->setText(FromWindows1252(FormatFixed(sail.Area, 1, ReportSeparators(QLocale::system()))));
+
+  const int kind = sail.SailKind();
+  const bool hasHead = kind != skLateen && kind != skJib;
+  for (QWidget* widget : std::initializer_list<QWidget*>{seSailHeadWidth, lblSailHeadWidth, seNbReefs, lblNbReefs})
+    widget->setEnabled(hasHead);
+  lblSailHeadWidth->setText(kind == skStay || kind == skGaff ? QStringLiteral("Fore height [dm]:")
+                                                              : QStringLiteral("Head width [dm]:"));
+}
+
+tShipPart* TdlgShipViewer::EditedPart(const QGroupBox* Panel) const {
+  if (!ShipAttached() || Panel->isHidden()) return nullptr;
+  tShipPart* part = NodeObject(treeShip->currentItem()).Part;
+  return part && part == mPanelPart ? part : nullptr;
+}
+
+// --- handlers --------------------------------------------------------------------------------
+
+void TdlgShipViewer::OnHullChange(QObject* Sender) {
+  if (FillingControls) return;
+  auto* hull = dynamic_cast<tHull*>(EditedPart(grpHull));
+  if (!hull) return;
+  const tFocusKeeper focus(Sender);
+  // The number of guns is stored nowhere; its change only rebuilds.
+  const auto fields = HullFields(*this);
+  const bool stored = StoreField<tHull>(fields, Sender, *hull);
+  Ship->Rebuild();
+  ShipObject->BuildScene();
+  RefreshOverlays();
+  Ship->Step(0.0001);  // recomputes the forces and lays the ship at its new draught
+  ShipObject->UpdatePose();
+  ShowPanel(grpHull);
+  if (stored) {
+    const auto [what, key] = EditStep("hull", QStringLiteral("hull"), Sender);
+    RecordShipEdit(what, key);
+  }
+}
+
+void TdlgShipViewer::OnRudderChange(QObject* Sender) {
+  lblRudderArea->setText(QStringLiteral("= %1 sq m").arg(FromWindows1252(
+      FormatGeneral(seRudderArea->value() / 100.0, 1, ReportSeparators(QLocale::system())))));
+  if (FillingControls) return;
+  auto* rudder = dynamic_cast<tRudder*>(EditedPart(grpRudder));
+  if (!rudder) return;
+  const auto fields = RudderFields(*this);
+  if (!StoreField<tRudder>(fields, Sender, *rudder)) return;
+  rudder->Build();  // its mass follows the area
+  Ship->RefreshGeometry();
+  ShipObject->BuildScene();
+  RefreshOverlays();
+  ShipObject->UpdatePose();
+  ShowPanel(grpRudder);
+  UpdateInstruments();
+  const auto [what, key] = EditStep("rudder", QStringLiteral("rudder"), Sender);
+  RecordShipEdit(what, key);
+}
+
+void TdlgShipViewer::OnTrimMast(QObject* Sender) {
+  TrimOnly = true;
+  OnMastChange(Sender);
+}
+
+void TdlgShipViewer::OnMastChange(QObject* Sender) {
+  // Only the change that set it is light, also when this one is ignored.
+  const bool trimOnly = std::exchange(TrimOnly, false);
+  if (FillingControls) return;
+  auto* mast = dynamic_cast<tMast*>(EditedPart(grpMast));
+  if (!mast) return;
+  const tFocusKeeper focus(Sender);
+  const float oldX = mast->Foot.x, oldZ = mast->Foot.z;
+  const double oldLength = mast->Length;
+  const auto fields = MastFields(*this);
+  if (!StoreField<tMast>(fields, Sender, *mast)) return;
+  // What stands on the mast follows its foot and its nominal top; a new angle alone moves nothing.
+  if (mast->Foot.x != oldX || mast->Foot.z != oldZ || mast->Length != oldLength)
+    MoveDependents(*mast, static_cast<double>(mast->Foot.x) - oldX,
+                   (mast->Foot.z + mast->Length) - (oldZ + oldLength));
+  if (trimOnly) {
+    Ship->RefreshGeometry();
+    Ship->UpdateSailPlan();  // the shading grid spans the moved sails
+    ShipObject->UpdatePartPositions();
+  } else {
+    Ship->Rebuild();
+    ShipObject->BuildScene();
+  }
+  RefreshOverlays();
+  ShipObject->UpdatePose();
+  ShowPanel(grpMast);
+  UpdateInstruments();
+  const auto [what, key] = EditStep("mast", IndexKey("mast", Ship->Masts, mast), Sender);
+  RecordShipEdit(what, key);
+}
+
+void TdlgShipViewer::MoveDependents(tMast& Mast, double DX, double DZ) {
+  for (const auto& sail : Ship->Sails) {
+    if (sail->Mast != &Mast) continue;
+    sail->Anchor.x = static_cast<float>(sail->Anchor.x + DX);
+    sail->Anchor.z = static_cast<float>(sail->Anchor.z + DZ);
+  }
+  for (const auto& mast : Ship->Masts) {
+    if (mast->SupportingMast != &Mast) continue;
+    mast->Foot.x = static_cast<float>(mast->Foot.x + DX);
+    mast->Foot.z = static_cast<float>(mast->Foot.z + DZ);
+    MoveDependents(*mast, DX, DZ);
+  }
+}
+
+void TdlgShipViewer::OnTrimSail(QObject* Sender) {
+  TrimOnly = true;
+  OnSailChange(Sender);
+}
+
+void TdlgShipViewer::seGroupChange(QObject* Sender) {
+  OnTrimSail(Sender);
+  if (FillingControls || !ShipAttached()) return;
+  Ship->BuildSailGroups();
+  FillManoeuvreLists();
+}
+
+void TdlgShipViewer::OnSailChange(QObject* Sender) {
+  const bool trimOnly = std::exchange(TrimOnly, false);
+  if (FillingControls) return;
+  auto* sail = dynamic_cast<tSail*>(EditedPart(grpSail));
+  if (!sail) return;
+  const tFocusKeeper focus(Sender);
+  const auto fields = SailFields(*this);
+  if (!StoreField<tSail>(fields, Sender, *sail)) return;
+  // Every change of a sail sets its reef heights from its height.
+  constexpr std::array<double, 3> reefRatios = {0.9, 0.8, 0.7};
+  for (std::size_t reef = 1; reef <= 3; ++reef) sail->Heights[reef] = reefRatios[reef - 1] * sail->Heights[0];
+  if (trimOnly) {
+    Ship->RefreshGeometry();
+    Ship->UpdateSailPlan();  // the shading grid spans the moved sail
+    ShipObject->UpdatePartPositions();
+  } else {
+    Ship->Rebuild();
+    ShipObject->BuildScene();
+  }
+  RefreshOverlays();
+  ShipObject->UpdatePose();
+  ShowPanel(grpSail);
+  UpdateInstruments();
+  const auto [what, key] = EditStep("sail", IndexKey("sail", Ship->Sails, sail), Sender);
+  RecordShipEdit(what, key);
+}
