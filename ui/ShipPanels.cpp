@@ -45,7 +45,8 @@ void TdlgShipViewer::ShowPanel(QGroupBox* Panel) {
     DrawPlans({SagittalPlane}, part);
   } else {
     FillSailPanel(static_cast<const tSail&>(*part));
-    DrawPlans({SailPlane}, part);
+    // The rig seen from the side, with the sail outlined.
+    DrawPlans({SagittalPlane}, part);
   }
 }
 
