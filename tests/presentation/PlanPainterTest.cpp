@@ -254,6 +254,24 @@ TEST_F(PlanPainterTest, MastOnTheHullStartsOnItsBottomThreePixelsUp) {
   }
 }
 
+// At the hull's ends the end lines are drawn over a mast's foot: a mast three pixels wide shows
+// beside them, its round end a pixel or two off the foot.
+TEST_F(PlanPainterTest, MastAtTheHullsEndsStartsAtMidHeight) {
+  const tPlanFrame frame{700, 300, 1};
+  for (float footX : {0.0f, 30.0f}) {
+    Ship.Masts.clear();
+    tMast& mast = AddMast(footX, 0.0f, 20.0);
+    Ship.Rebuild();
+    mast.Diameter = 5.0 / Expected(SagittalPlane, Ship, frame, 0).Scale;  // 3 px
+    const QImage image = Paint({SagittalPlane}, frame, &mast);
+    const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
+    const int outside = footX == 0.0f ? m.X(0) - 1 : m.X(30) + 1;
+    const QRect red = Bounds(image, QRect(outside, 0, 1, 300), Is(Red));
+    ASSERT_GT(m.Y(0) - m.Y(1.5), 10) << "the keel would be far below";
+    EXPECT_NEAR(red.bottom(), m.Y(1.5) - 3, 2) << footX;
+  }
+}
+
 TEST_F(PlanPainterTest, MastOnAMastStartsAtItsFoot) {
   tMast& lower = AddMast(15.0f, 0.0f, 12.0);
   tMast& top = AddMast(15.0f, 11.0f, 9.0, 0.02, &lower);
