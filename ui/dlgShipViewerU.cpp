@@ -24,6 +24,7 @@
 
 #include "Prompter.h"
 #include "SceneViewer.h"
+#include "TreeEditor.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void TdlgShipViewer::CreateLayout() {
   Panel2 = Named<QWidget>("Panel2");
   auto* treeLayout = new QVBoxLayout(Panel2);
   treeLayout->setContentsMargins(0, 0, 0, 0);
-  treeShip = Named<QTreeWidget>("treeShip");
+  treeShip = Named<tShipTreeWidget>("treeShip");
   treeShip->setHeaderHidden(true);
   treeShip->setColumnCount(1);
   treeShip->setIndentation(19);
@@ -93,6 +94,7 @@ void TdlgShipViewer::CreateLayout() {
   treeShip->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   treeShip->header()->setStretchLastSection(false);
   treeLayout->addWidget(treeShip);
+  CreateTreeEditor();
   Splitter1->addWidget(Panel2);
 
   // Right: the 3D view and the plan.

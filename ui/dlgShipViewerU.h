@@ -9,11 +9,13 @@
 //   Manoeuvre.cpp         FillManoeuvreLists
 //   PlanDrawings.cpp      DrawPlans
 //   ShipEdits.cpp         RecordShipEdit
+//   TreeEditor.cpp        the tree editor: popup menu, new masts and sails, delete, rename, drops
 //
 // The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -39,6 +41,7 @@ class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 class tPrompter;
 class tSceneViewer;
 
@@ -139,6 +142,56 @@ class TdlgShipViewer : public QMainWindow {
   // --- Cameras and viewer input (Cameras.cpp, ViewerInput.cpp)
 
   // --- Tree editor (TreeEditor.cpp)
+  // A press shows the pressed node's panel (a right press opens the popup too); a drop moves the
+  // dragged sail or mast; an edited text renames. Every change of the ship rebuilds it and its
+  // 3D object, refreshes the overlays and the panel, and is recorded as one undo step.
+  void treeShipMouseDown(Qt::MouseButton Button, const QPoint& Pos);
+  void treeShipMouseUp(Qt::MouseButton Button, const QPoint& Pos);
+  void treeShipEdited(QTreeWidgetItem* Node, const QString& S);
+  void popNewmastClick();
+  void popNewCourseClick();
+  void popNewSquareSailClick();
+  void popNewGaffsailClick();
+  void popNewLateenSailClick();
+  void popNewStaySailClick();
+  void popNewJibSailClick();
+  void popDeleteClick();
+
+ public:
+  // Delete a mast, every mast standing on it (directly or not) and all their sails, or one sail,
+  // with their nodes; mast IDs are renumbered. Parts that are not in the ship are left alone.
+  void DeleteMast(tMast* M);
+  void DeleteSail(tSail* S);
+  // Re-hang a sail on the mast of MastNode, or seat a mast on the mast or ship of TargetNode,
+  // moving what it carries along; then rebuild. Refused moves change nothing.
+  void MoveSail(QTreeWidgetItem* SailNode, QTreeWidgetItem* MastNode);
+  void MoveMast(QTreeWidgetItem* MastNode, QTreeWidgetItem* TargetNode);
+  // Shows the property panel of the selected node's kind, filled for it.
+  void ShowSelectedPanel();
+
+  bool DraggingSail = false;  // a sail or mast node is being dragged
+  QMenu* poptreeShip;
+  QAction* popNewmast;
+  QMenu* popNewsail;
+  QAction* popCourse;
+  QAction* popSquaresail;
+  QAction* N3;
+  QAction* popGaffsail;
+  QAction* popLateenSail;
+  QAction* popStaysail;
+  QAction* popJib;
+  QAction* N2;
+  QAction* popDelete;
+
+ private:
+  void CreateTreeEditor();
+  // The popup of the selected node at `globalPos`, with its items enabled for the node's kind.
+  void PopupTreeMenu(const QPoint& globalPos);
+  void AddNewSail(int Kind);
+  // Rebuilds the 3D ship, refreshes the overlays and the selected node's panel, records `what`.
+  void ShowTreeEdit(const QString& what);
+
+ public slots:
 
   // --- Property panels (ShipPanels.cpp, PropertyPanels.cpp)
   // ShowPanel fills a panel from the part of the selected node. A processed edit writes only its

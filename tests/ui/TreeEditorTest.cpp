@@ -1,0 +1,601 @@
+// The tree editor driven as a user drives it: presses, drags, keys and the popup menu on the
+// tree of a small test ship, with the ship, the tree and the panel checked after each.
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <functional>
+
+#include "ShipFile.h"
+#include "ShipTree.h"
+#include "ShipViewerFixture.h"
+#include "Text1252.h"
+
+namespace {
+
+// Masts by index into the test ship's list, as the test ship is built.
+struct tMastSpec {
+  const char* Name;
+  tVector Foot;
+  double Length;
+  double Diameter;
+  int Supporting;  // -1: on the hull
+};
+
+struct tSailSpec {
+  int Kind;
+  int Mast;
+};
+
+// The default hull (20 x 4 x 2 m) and rudder with the given masts and sails.
+void BuildTestShip(tShip& ship, const std::vector<tMastSpec>& masts, const std::vector<tSailSpec>& sails) {
+  BuildDefaultShip(ship);
+  ship.Name = "Test ship";
+  for (const tMastSpec& spec : masts) {
+    tMast& mast = ship.AddMast(nullptr);
+    mast.Name = spec.Name;
+    mast.Foot = spec.Foot;
+    mast.Length = spec.Length;
+    mast.Diameter = spec.Diameter;
+  }
+  for (std::size_t i = 0; i < masts.size(); ++i)
+    if (masts[i].Supporting >= 0)
+      ship.Masts[i]->SupportingMast = ship.Masts[static_cast<std::size_t>(masts[i].Supporting)].get();
+  for (const tSailSpec& spec : sails) {
+    tSail& sail = ship.AddSail(spec.Kind, *ship.Masts[static_cast<std::size_t>(spec.Mast)]);
+    sail.FootWidth = sail.HeadWidth = 4.0;
+    sail.Heights = {6.0, 5.0, 4.0, 3.0};
+    sail.Anchor = sail.Mast->Foot + tVector{0.3f, 0.0f, 5.0f, 0.0f};
+  }
+  ship.Rebuild();
+}
+
+// Main (foot (5, 0, 2), 20 m, upright) carrying a square sail and a gaff sail, and Fore (foot
+// (12, 0, 3)) carrying a jib.
+const std::vector<tMastSpec> TwoMasts = {{"Main", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+                                         {"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1}};
+const std::vector<tSailSpec> TwoMastSails = {{skSquare, 0}, {skGaff, 0}, {skJib, 1}};
+
+// Every mast and sail has exactly one node, under the node of what it hangs on (a mast may also
+// hang under the root), mast IDs are their places, and no node carries anything else.
+void ExpectTreeHoldsShip(const QTreeWidget& tree, const tShip& ship) {
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  const QTreeWidgetItem* root = tree.topLevelItem(0);
+  EXPECT_EQ(NodeObject(root).Ship, &ship);
+  int nodes = 0;
+  std::function<void(const QTreeWidgetItem&)> count = [&](const QTreeWidgetItem& node) {
+    ++nodes;
+    for (int i = 0; i < node.childCount(); ++i) count(*node.child(i));
+  };
+  count(*root);
+  EXPECT_EQ(nodes, 1 + (ship.Hull ? 1 : 0) + (ship.Rudder ? 1 : 0) + ship.MastCount() + ship.SailCount());
+  for (int i = 0; i < ship.MastCount(); ++i) {
+    const tMast& mast = *ship.Masts[static_cast<std::size_t>(i)];
+    EXPECT_EQ(mast.ID, i);
+    const QTreeWidgetItem* node = FindPartNode(tree, &mast);
+    ASSERT_NE(node, nullptr) << mast.Name;
+    EXPECT_EQ(node->text(0), FromWindows1252(mast.Name));
+    const QTreeWidgetItem* parent = node->parent();
+    EXPECT_TRUE(parent == root || (mast.SupportingMast && NodeMast(parent) == mast.SupportingMast)) << mast.Name;
+  }
+  for (const auto& sail : ship.Sails) {
+    const QTreeWidgetItem* node = FindPartNode(tree, sail.get());
+    ASSERT_NE(node, nullptr) << sail->Name;
+    EXPECT_EQ(node->text(0), FromWindows1252(sail->Name));
+    EXPECT_EQ(NodeMast(node->parent()), sail->Mast) << sail->Name;
+    EXPECT_EQ(node->childCount(), 0);
+  }
+}
+
+void ExpectVector(const tVector& actual, const tVector& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-5);
+  EXPECT_NEAR(actual.y, expected.y, 1e-5);
+  EXPECT_NEAR(actual.z, expected.z, 1e-5);
+}
+
+QStringList Texts(const QTreeWidgetItem* node) {
+  QStringList texts;
+  for (int i = 0; node && i < node->childCount(); ++i) texts << node->child(i)->text(0);
+  return texts;
+}
+
+}  // namespace
+
+class TreeEditorTest : public ShipViewerTest {
+ protected:
+  // Starts the window on the ship built from the specs, as the start-up ship.
+  TdlgShipViewer& StartWith(const std::vector<tMastSpec>& masts, const std::vector<tSailSpec>& sails) {
+    tWorld world;
+    tShip ship(world);
+    BuildTestShip(ship, masts, sails);
+    ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("Knorr.ship"))).toStdString());
+    TdlgShipViewer& window = Start();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    return window;
+  }
+
+  QTreeWidget& Tree() { return *Window->treeShip; }
+  QWidget& Viewport() { return *Window->treeShip->viewport(); }
+  QTreeWidgetItem* Root() { return Tree().topLevelItem(0); }
+  QTreeWidgetItem* NodeOf(const tShipPart* part) { return FindPartNode(Tree(), part); }
+  tMast* Mast(int i) { return Window->Ship->Masts[static_cast<std::size_t>(i)].get(); }
+  tSail* Sail(int i) { return Window->Ship->Sails[static_cast<std::size_t>(i)].get(); }
+
+  // A point on the node's text; long names reach beyond the narrow tree.
+  QPoint Centre(QTreeWidgetItem* node) {
+    Tree().scrollToItem(node);
+    const QRect rect = Tree().visualItemRect(node);
+    return {std::min(rect.left() + 12, Viewport().width() - 2), rect.center().y()};
+  }
+  void Press(QTreeWidgetItem* node, Qt::MouseButton button = Qt::LeftButton) {
+    const QPoint at = Centre(node);
+    QTest::mousePress(&Viewport(), button, Qt::NoModifier, at);
+    QTest::mouseRelease(&Viewport(), button, Qt::NoModifier, at);
+    if (Window->poptreeShip->isVisible()) Window->poptreeShip->hide();
+  }
+  void MoveHeld(const QPoint& to) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), Viewport().mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Viewport(), &move);
+  }
+  // Presses on `from`, moves past the drag distance and on to `to` (none: outside every node),
+  // and releases there.
+  void Drag(QTreeWidgetItem* from, QTreeWidgetItem* to) {
+    const QPoint start = Centre(from);
+    const QPoint end = to ? Centre(to) : QPoint(Viewport().width() / 2, Viewport().height() - 2);
+    QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
+    EXPECT_TRUE(Window->DraggingSail);
+    MoveHeld(end);
+    QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, end);
+    EXPECT_FALSE(Window->DraggingSail);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+
+  const QGroupBox* ShownPanel() {
+    const QGroupBox* shown = nullptr;
+    for (const QGroupBox* panel : {Window->grpShip, Window->grpHull, Window->grpRudder, Window->grpMast, Window->grpSail})
+      if (panel->isVisibleTo(Window.get())) {
+        EXPECT_EQ(shown, nullptr) << "two panels shown";
+        shown = panel;
+      }
+    return shown;
+  }
+  // The panel shown is the one of the selected node, titled with its text.
+  void ExpectPanelOf(QTreeWidgetItem* node, const QGroupBox* panel) {
+    EXPECT_EQ(Tree().currentItem(), node);
+    EXPECT_EQ(ShownPanel(), panel);
+    if (panel) {
+      EXPECT_EQ(panel->title(), node->text(0));
+    }
+  }
+
+  std::string SavedText() { return FormatShipFile(*Window->Ship); }
+  // The in-place editor of a node's text, while one is open (closed ones linger until deleted).
+  QLineEdit* OpenEditor() {
+    for (QLineEdit* editor : Viewport().findChildren<QLineEdit*>())
+      if (editor->isVisible()) return editor;
+    return nullptr;
+  }
+};
+
+TEST_F(TreeEditorTest, PopupEnablesItsItemsByTheKindOfTheNode) {
+  StartWith(TwoMasts, TwoMastSails);
+  struct tCase {
+    const char* Node;
+    std::function<QTreeWidgetItem*()> Find;
+    bool Opens, NewMast, NewSail, Delete;
+  };
+  const std::vector<tCase> cases = {
+      {"ship", [&] { return Root(); }, true, true, false, false},
+      {"mast", [&] { return NodeOf(Mast(0)); }, true, true, true, true},
+      {"sail", [&] { return NodeOf(Sail(0)); }, true, false, false, true},
+      {"hull", [&] { return NodeOf(Window->Ship->Hull.get()); }, false, false, false, false},
+      {"rudder", [&] { return NodeOf(Window->Ship->Rudder.get()); }, false, false, false, false},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.Node);
+    QTreeWidgetItem* node = c.Find();
+    QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(node));
+    EXPECT_EQ(Tree().currentItem(), node);
+    EXPECT_EQ(Window->poptreeShip->isVisible(), c.Opens);
+    if (c.Opens) {
+      EXPECT_EQ(Window->popNewmast->isEnabled(), c.NewMast);
+      EXPECT_EQ(Window->popNewsail->menuAction()->isEnabled(), c.NewSail);
+      EXPECT_EQ(Window->popDelete->isEnabled(), c.Delete);
+    }
+    QTest::mouseRelease(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(node));
+    Window->poptreeShip->hide();
+  }
+  // The menu as it reads.
+  QStringList captions;
+  for (const QAction* action : Window->poptreeShip->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{"New &mast", "New &sail", "", "&Delete"}));
+  captions.clear();
+  for (const QAction* action : Window->popNewsail->actions()) captions << action->text();
+  EXPECT_EQ(captions, (QStringList{"&Course", "S&quare sail", "", "&Gaff sail", "&Lateen sail", "Sta&y sail", "&Jib"}));
+}
+
+TEST_F(TreeEditorTest, NewMastStandsOnTheShipOrOnTheHeadOfTheSelectedMast) {
+  StartWith(TwoMasts, TwoMastSails);
+  Press(Root());
+  Window->popNewmast->trigger();
+  ASSERT_EQ(Window->Ship->MastCount(), 3);
+  const tMast& onShip = *Mast(2);
+  ExpectVector(onShip.Foot, {0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(onShip.Length, 10.0);
+  EXPECT_EQ(onShip.Diameter, 0.3);
+  EXPECT_DOUBLE_EQ(onShip.AngleDeg(), 90.0);
+  EXPECT_EQ(onShip.SupportingMast, nullptr);
+  EXPECT_EQ(onShip.Name, "Mast 3");
+  EXPECT_EQ(Root()->child(Root()->childCount() - 1), NodeOf(&onShip));
+  ExpectPanelOf(NodeOf(&onShip), Window->grpMast);
+
+  Press(NodeOf(Mast(0)));
+  Window->popNewmast->trigger();
+  ASSERT_EQ(Window->Ship->MastCount(), 4);
+  const tMast& onMast = *Mast(3);
+  ExpectVector(onMast.Foot, {5.0f, 0.0f, 22.0f});
+  EXPECT_DOUBLE_EQ(onMast.Length, 15.0);
+  EXPECT_DOUBLE_EQ(onMast.Diameter, 0.3);
+  EXPECT_EQ(onMast.SupportingMast, Mast(0));
+  EXPECT_EQ(onMast.ID, 3);
+  QTreeWidgetItem* mainNode = NodeOf(Mast(0));
+  EXPECT_EQ(mainNode->child(mainNode->childCount() - 1), NodeOf(&onMast));
+  EXPECT_EQ(NodeOf(&onMast)->text(0), QStringLiteral("Mast 4"));
+  ExpectPanelOf(NodeOf(&onMast), Window->grpMast);
+  EXPECT_EQ(Window->ShipObject->MastObjects.size(), 4u);  // the 3D ship was rebuilt
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+}
+
+TEST_F(TreeEditorTest, NewSailOfEachKindTakesItsSizeAndPlaceFromTheMast) {
+  struct tCase {
+    QAction* TdlgShipViewer::*Command;
+    const char* Kind;
+    int ReefCount;
+    double HeadWidth, FootWidth, Height;
+    tVector Anchor;
+  };
+  // Main: 20 m long, 0.4 m thick, upright, foot (5, 0, 2).
+  const std::vector<tCase> cases = {
+      {&TdlgShipViewer::popCourse, "Course", 1, 10.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
+      {&TdlgShipViewer::popSquaresail, "Square", 3, 8.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
+      {&TdlgShipViewer::popGaffsail, "Gaff", 1, 12.0, 14.0, 16.0, {4.7f, 0.0f, 16.0f}},
+      {&TdlgShipViewer::popLateenSail, "Lateen", 0, 0.0, 20.0, 16.0, {5.3f, 0.0f, 12.0f}},
+      {&TdlgShipViewer::popStaysail, "Stay", 0, 5.0, 14.0, 10.0, {5.3f, 0.0f, 18.0f}},
+      {&TdlgShipViewer::popJib, "Jib", 0, 0.0, 14.0, 16.0, {5.3f, 0.0f, 20.0f}},
+  };
+  StartWith(TwoMasts, {});
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    QTreeWidgetItem* mainNode = NodeOf(Mast(0));
+    Press(mainNode);
+    (Window.get()->*c.Command)->trigger();
+    const tSail& sail = *Window->Ship->Sails.back();
+    EXPECT_EQ(sail.KindName(), c.Kind);
+    EXPECT_EQ(sail.Mast, Mast(0));
+    EXPECT_EQ(sail.ReefCount, c.ReefCount);
+    EXPECT_DOUBLE_EQ(sail.HeadWidth, c.HeadWidth);
+    EXPECT_DOUBLE_EQ(sail.FootWidth, c.FootWidth);
+    EXPECT_DOUBLE_EQ(sail.Heights[0], c.Height);
+    ExpectVector(sail.Anchor, c.Anchor);
+    EXPECT_EQ(mainNode->child(0), NodeOf(&sail));
+    EXPECT_EQ(QString::fromStdString(sail.Name), QString::asprintf("%s %2d on Main", c.Kind, Window->Ship->SailCount()));
+    ExpectPanelOf(NodeOf(&sail), Window->grpSail);
+  }
+  EXPECT_EQ(Window->ShipObject->SailObjects.size(), cases.size());
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+}
+
+TEST_F(TreeEditorTest, DraggingASailHangsItOnTheMastDroppedOn) {
+  StartWith(TwoMasts, TwoMastSails);
+  tSail* square = Sail(0);
+  const tVector anchor = square->Anchor;
+  // Dropped on the jib, a sail of Fore: it goes to Fore, keeping its place relative to the foot.
+  Drag(NodeOf(square), NodeOf(Sail(2)));
+  EXPECT_EQ(square->Mast, Mast(1));
+  ExpectVector(square->Anchor, anchor + tVector{7.0f, 0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(NodeOf(Mast(1))->child(0), NodeOf(square));
+  EXPECT_EQ(square->Name, "Square  3 on Main");  // names are not recomputed
+  ExpectPanelOf(NodeOf(square), Window->grpSail);
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+
+  // Dropped on a sail of its own mast, or on its mast: only its node moves, to the top.
+  const std::string before = SavedText();
+  Drag(NodeOf(Sail(2)), NodeOf(square));
+  EXPECT_EQ(Texts(NodeOf(Mast(1))), (QStringList{"Jib  3 on Fore", "Square  3 on Main"}));
+  Drag(NodeOf(square), NodeOf(Mast(1)));
+  EXPECT_EQ(Texts(NodeOf(Mast(1))), (QStringList{"Square  3 on Main", "Jib  3 on Fore"}));
+  EXPECT_EQ(SavedText(), before);
+}
+
+TEST_F(TreeEditorTest, RefusedDropsChangeNothing) {
+  // Main on the hull; Top on Main; Fore on the hull.
+  StartWith({{"Main", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+             {"Top", {5.0f, 0.0f, 22.0f, 0.0f}, 10.0, 0.2, 0},
+             {"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1}},
+            {{skSquare, 0}, {skSquare, 1}});
+  struct tCase {
+    const char* What;
+    std::function<QTreeWidgetItem*()> From, To;
+  };
+  const std::vector<tCase> cases = {
+      {"sail on the ship", [&] { return NodeOf(Sail(0)); }, [&] { return Root(); }},
+      {"sail on the hull", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Ship->Hull.get()); }},
+      {"sail on the rudder", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Ship->Rudder.get()); }},
+      {"sail on itself", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Sail(0)); }},
+      {"sail outside the nodes", [&] { return NodeOf(Sail(0)); }, [] { return nullptr; }},
+      {"mast on the hull", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Ship->Hull.get()); }},
+      {"mast on the rudder", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Ship->Rudder.get()); }},
+      {"mast on itself", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Mast(0)); }},
+      {"mast on its own sail", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Sail(0)); }},
+      {"mast on a mast standing on it", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Mast(1)); }},
+      {"mast on a sail of a mast standing on it", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Sail(1)); }},
+  };
+  const std::string before = SavedText();
+  const QStringList tree = TreeLines(Tree());
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QTreeWidgetItem* from = c.From();
+    Drag(from, c.To());
+    EXPECT_EQ(SavedText(), before);
+    EXPECT_EQ(TreeLines(Tree()), tree);
+    EXPECT_EQ(Tree().currentItem(), from);
+  }
+}
+
+TEST_F(TreeEditorTest, DroppedMastsKeepTheirPlaceOnWhatTheyStandOnAndCarryTheirRig) {
+  // Main upright at (5, 0, 2), 20 m; Mizzen on the hull at (10, 0, 0) with a sail and a topmast
+  // (with a sail of its own) standing on it.
+  StartWith({{"Main", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+             {"Mizzen", {10.0f, 0.0f, 0.0f, 0.0f}, 12.0, 0.3, -1},
+             {"Mizzen top", {10.0f, 0.0f, 12.0f, 0.0f}, 6.0, 0.2, 1}},
+            {{skGaff, 1}, {skSquare, 2}});
+  tMast* mizzen = Mast(1);
+  tMast* top = Mast(2);
+  const tVector sail = Sail(0)->Anchor, topSail = Sail(1)->Anchor, topFoot = top->Foot;
+
+  Drag(NodeOf(mizzen), NodeOf(Mast(0)));
+  ExpectVector(mizzen->Foot, {15.0f, 0.0f, 22.0f});
+  EXPECT_EQ(mizzen->SupportingMast, Mast(0));
+  const tVector shift{5.0f, 0.0f, 22.0f, 0.0f};
+  ExpectVector(Sail(0)->Anchor, sail + shift);
+  ExpectVector(top->Foot, topFoot + shift);
+  ExpectVector(Sail(1)->Anchor, topSail + shift);
+  QTreeWidgetItem* mainNode = NodeOf(Mast(0));
+  EXPECT_EQ(mainNode->child(mainNode->childCount() - 1), NodeOf(mizzen));
+  ExpectPanelOf(NodeOf(mizzen), Window->grpMast);
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+
+  // Back on the ship node of the 2 m high hull: the offset from Main's head (10, 0) goes onto
+  // the deck at the stern.
+  Drag(NodeOf(mizzen), Root());
+  ExpectVector(mizzen->Foot, {10.0f, 0.0f, 2.0f});
+  EXPECT_EQ(mizzen->SupportingMast, nullptr);
+  ExpectVector(Sail(0)->Anchor, sail + tVector{0.0f, 0.0f, 2.0f, 0.0f});
+  EXPECT_EQ(Root()->child(Root()->childCount() - 1), NodeOf(mizzen));
+
+  // A mast dropped on a sail of another mast goes onto that mast.
+  Drag(NodeOf(top), NodeOf(Sail(0)));
+  EXPECT_EQ(top->SupportingMast, mizzen);
+  EXPECT_EQ(NodeOf(top)->parent(), NodeOf(mizzen));
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+}
+
+TEST_F(TreeEditorTest, AMastDroppedOnWhatItStandsOnOnlyMovesItsNode) {
+  StartWith({{"Main", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+             {"Top", {5.0f, 0.0f, 22.0f, 0.0f}, 10.0, 0.2, 0},
+             {"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1}},
+            {{skSquare, 0}, {skSquare, 1}});
+  const std::string before = SavedText();
+  // A hull mast on the ship node, again and again: it is not lifted by the hull's height.
+  for (int drop = 0; drop < 3; ++drop) {
+    Drag(NodeOf(Mast(0)), Root());
+    EXPECT_EQ(Root()->child(Root()->childCount() - 1), NodeOf(Mast(0)));
+  }
+  // Top onto Main, which it already stands on.
+  Drag(NodeOf(Mast(1)), NodeOf(Mast(0)));
+  EXPECT_EQ(NodeOf(Mast(1))->parent(), NodeOf(Mast(0)));
+  EXPECT_EQ(SavedText(), before);
+  ExpectPanelOf(NodeOf(Mast(1)), Window->grpMast);
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+}
+
+TEST_F(TreeEditorTest, EveryDropShowsThePanelOfTheDraggedNodeAgain) {
+  StartWith(TwoMasts, TwoMastSails);
+  struct tCase {
+    const char* What;
+    std::function<QTreeWidgetItem*()> From, To;
+    QGroupBox* TdlgShipViewer::*Panel;
+  };
+  const std::vector<tCase> cases = {
+      {"sail moved", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Mast(1)); }, &TdlgShipViewer::grpSail},
+      {"sail on its own mast", [&] { return NodeOf(Sail(1)); }, [&] { return NodeOf(Mast(0)); }, &TdlgShipViewer::grpSail},
+      {"sail refused", [&] { return NodeOf(Sail(2)); }, [&] { return Root(); }, &TdlgShipViewer::grpSail},
+      {"mast moved", [&] { return NodeOf(Mast(1)); }, [&] { return NodeOf(Mast(0)); }, &TdlgShipViewer::grpMast},
+      {"mast refused", [&] { return NodeOf(Mast(0)); }, [] { return nullptr; }, &TdlgShipViewer::grpMast},
+  };
+  for (const tCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    QTreeWidgetItem* from = c.From();
+    QTreeWidgetItem* to = c.To();
+    const QPoint start = Centre(from);
+    QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+    MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
+    // Something else shows another panel while the drag goes on.
+    Window->ShowPanel(Window->grpHull);
+    const QPoint end = to ? Centre(to) : QPoint(2, Viewport().height() - 2);
+    MoveHeld(end);
+    QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, end);
+    ExpectPanelOf(from, Window.get()->*c.Panel);
+  }
+}
+
+TEST_F(TreeEditorTest, ARightPressSelectsTheNodeAndShowsItsPanel) {
+  StartWith(TwoMasts, TwoMastSails);
+  Press(NodeOf(Sail(0)));
+  ExpectPanelOf(NodeOf(Sail(0)), Window->grpSail);
+  QTreeWidgetItem* fore = NodeOf(Mast(1));
+  QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(fore));
+  EXPECT_TRUE(Window->poptreeShip->isVisible());
+  Window->poptreeShip->hide();
+  ExpectPanelOf(fore, Window->grpMast);
+  QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(NodeOf(Window->Ship->Hull.get())));
+  EXPECT_FALSE(Window->poptreeShip->isVisible());
+  ExpectPanelOf(NodeOf(Window->Ship->Hull.get()), Window->grpHull);
+}
+
+TEST_F(TreeEditorTest, DeleteMastTakesEveryMastStandingOnItAndAllTheirSails) {
+  // Fore, which stays; M; T standing on A; A standing on M. T comes before A in the list, so
+  // deleting A (with T) from M's walk down the list removes places the walk has yet to visit.
+  StartWith({{"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1},
+             {"M", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+             {"T", {5.0f, 0.0f, 37.0f, 0.0f}, 8.0, 0.2, 3},
+             {"A", {5.0f, 0.0f, 22.0f, 0.0f}, 15.0, 0.3, 1}},
+            {{skSquare, 2}, {skCourse, 1}, {skJib, 0}, {skSquare, 3}, {skGaff, 1}});
+  tMast* fore = Mast(0);
+  tSail* jib = Sail(2);
+
+  // Declined, nothing goes.
+  Press(NodeOf(Mast(1)));
+  Prompter.Answers = {QMessageBox::No};
+  Window->popDeleteClick();
+  EXPECT_EQ(Prompter.Questions, QStringList{"Delete mast 'M' with 2 masts and 4 sails standing on it?"});
+  EXPECT_EQ(Window->Ship->MastCount(), 4);
+  EXPECT_EQ(Window->Ship->SailCount(), 5);
+
+  Prompter.Answers = {QMessageBox::Yes};
+  Window->popDeleteClick();
+  ASSERT_EQ(Window->Ship->MastCount(), 1);
+  EXPECT_EQ(Mast(0), fore);
+  EXPECT_EQ(fore->ID, 0);
+  ASSERT_EQ(Window->Ship->SailCount(), 1);
+  EXPECT_EQ(Sail(0), jib);
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  EXPECT_EQ(Window->ShipObject->MastObjects.size(), 1u);
+  // The root is selected, and the report is that of the ship without them.
+  ExpectShipPanel(*Window, QStringLiteral("Test ship"));
+  const QString report = Window->mmShip->toPlainText();
+  Window->ShowPanel(Window->grpShip);
+  EXPECT_EQ(Window->mmShip->toPlainText(), report);
+}
+
+TEST_F(TreeEditorTest, DeletingASailOrABareMastAsksNothingAndRenumbersTheMasts) {
+  StartWith({{"Main", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
+             {"Bare", {8.0f, 0.0f, 2.0f, 0.0f}, 10.0, 0.3, -1},
+             {"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1}},
+            {{skSquare, 0}, {skJib, 2}, {skGaff, 0}});
+  tSail* gaff = Sail(2);
+  Press(NodeOf(Sail(0)));
+  QTest::keyClick(&Tree(), Qt::Key_Delete);  // the key does what the menu does
+  ASSERT_EQ(Window->Ship->SailCount(), 2);
+  EXPECT_EQ(Sail(1), gaff);
+  Press(NodeOf(Mast(1)));
+  Window->popDelete->trigger();
+  EXPECT_TRUE(Prompter.Questions.isEmpty());
+  ASSERT_EQ(Window->Ship->MastCount(), 2);
+  EXPECT_EQ(Mast(1)->Name, "Fore");
+  EXPECT_EQ(Mast(1)->ID, 1);
+  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectShipPanel(*Window, QStringLiteral("Test ship"));
+
+  // Saved and read back, the sails are on the same masts.
+  const QString file = InFolder(QStringLiteral("after.ship"));
+  Window->Ship->SaveToFile(QFile::encodeName(file).toStdString());
+  tWorld world;
+  tShip read(world);
+  read.LoadFromFile(QFile::encodeName(file).toStdString());
+  EXPECT_EQ(FormatShipFile(read), SavedText());
+}
+
+TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
+  StartWith(TwoMasts, TwoMastSails);
+  const auto rename = [&](QTreeWidgetItem* node, const QString& text) {
+    Tree().setCurrentItem(node);
+    QTest::keyClick(&Tree(), Qt::Key_F2);
+    QLineEdit* editor = OpenEditor();
+    if (!editor) return false;
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return true;
+  };
+  ASSERT_TRUE(rename(NodeOf(Sail(0)), QStringLiteral("Main course")));
+  EXPECT_EQ(Sail(0)->Name, "Main course");
+  EXPECT_EQ(NodeOf(Sail(0))->text(0), QStringLiteral("Main course"));
+  ExpectPanelOf(NodeOf(Sail(0)), Window->grpSail);
+
+  ASSERT_TRUE(rename(NodeOf(Mast(0)), QStringLiteral("Grand mât")));
+  EXPECT_EQ(Mast(0)->Name, "Grand m\xE2t");
+
+  // The root renames the ship, not the caption.
+  const QString caption = Window->windowTitle();
+  ASSERT_TRUE(rename(Root(), QStringLiteral("Renamed")));
+  EXPECT_EQ(Window->Ship->Name, "Renamed");
+  EXPECT_EQ(Window->windowTitle(), caption);
+  ExpectShipPanel(*Window, QStringLiteral("Renamed"));
+
+  // Refused: a blank name, and characters a ship file cannot hold.
+  ASSERT_TRUE(rename(NodeOf(Mast(1)), QStringLiteral("   ")));
+  ASSERT_TRUE(rename(NodeOf(Mast(1)), QStringLiteral("Fore \u03A8")));
+  EXPECT_EQ(Mast(1)->Name, "Fore");
+  EXPECT_EQ(NodeOf(Mast(1))->text(0), QStringLiteral("Fore"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Prompter.Errors.isEmpty(); }, 2000));  // told once the editor is gone
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_TRUE(Prompter.Errors[0].contains(QStringLiteral("Windows-1252")));
+
+  // The hull and the rudder keep their names: their nodes open no editor.
+  EXPECT_FALSE(rename(NodeOf(Window->Ship->Hull.get()), QStringLiteral("Keel")));
+  EXPECT_FALSE(rename(NodeOf(Window->Ship->Rudder.get()), QStringLiteral("Helm")));
+  EXPECT_EQ(NodeOf(Window->Ship->Hull.get())->text(0), QStringLiteral("Hull"));
+}
+
+TEST_F(TreeEditorTest, ASlowSecondClickRenamesAndADragDoesNot) {
+  StartWith(TwoMasts, TwoMastSails);
+  QTreeWidgetItem* node = NodeOf(Sail(0));
+  Press(node);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  Press(node);
+  const auto editorOpen = [&] { return OpenEditor() != nullptr; };
+  EXPECT_TRUE(QTest::qWaitFor(editorOpen, QApplication::doubleClickInterval() + 1000));
+  QTest::keyClick(OpenEditor(), Qt::Key_Escape);
+  EXPECT_FALSE(editorOpen());
+
+  // A drag that comes back to the node it left neither renames nor moves anything.
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  const std::string before = SavedText();
+  Drag(node, node);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  EXPECT_FALSE(editorOpen());
+  EXPECT_EQ(SavedText(), before);
+}
+
+TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
+  StartWith(TwoMasts, TwoMastSails);
+  QTreeWidgetItem* node = NodeOf(Sail(0));
+  Press(node);
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), Tree().mapToGlobal(QPoint(0, 0)));
+  QApplication::sendEvent(&Tree(), &key);
+  EXPECT_TRUE(Window->poptreeShip->isVisible());
+  EXPECT_TRUE(Window->popDelete->isEnabled());
+  Window->poptreeShip->hide();
+
+  const std::string before = SavedText();
+  const QPoint start = Centre(node);
+  QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
+  MoveHeld(Centre(NodeOf(Mast(1))));
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  QTest::keyClick(&Tree(), Qt::Key_Escape);
+  EXPECT_FALSE(Window->DraggingSail);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, Centre(NodeOf(Mast(1))));
+  EXPECT_EQ(SavedText(), before);
+  EXPECT_EQ(Tree().currentItem(), node);
+}
