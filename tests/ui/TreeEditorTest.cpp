@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
 #include <functional>
 
 #include "ShipFile.h"
@@ -409,32 +411,26 @@ TEST_F(TreeEditorTest, AMastDroppedOnWhatItStandsOnOnlyMovesItsNode) {
 
 TEST_F(TreeEditorTest, EveryDropShowsThePanelOfTheDraggedNodeAgain) {
   StartWith(TwoMasts, TwoMastSails);
-  struct tCase {
-    const char* What;
-    std::function<QTreeWidgetItem*()> From, To;
-    QGroupBox* TdlgShipViewer::*Panel;
-  };
-  const std::vector<tCase> cases = {
-      {"sail moved", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Mast(1)); }, &TdlgShipViewer::grpSail},
-      {"sail on its own mast", [&] { return NodeOf(Sail(1)); }, [&] { return NodeOf(Mast(0)); }, &TdlgShipViewer::grpSail},
-      {"sail refused", [&] { return NodeOf(Sail(2)); }, [&] { return Root(); }, &TdlgShipViewer::grpSail},
-      {"mast moved", [&] { return NodeOf(Mast(1)); }, [&] { return NodeOf(Mast(0)); }, &TdlgShipViewer::grpMast},
-      {"mast refused", [&] { return NodeOf(Mast(0)); }, [] { return nullptr; }, &TdlgShipViewer::grpMast},
-  };
-  for (const tCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    QTreeWidgetItem* from = c.From();
-    QTreeWidgetItem* to = c.To();
-    const QPoint start = Centre(from);
-    QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
-    MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
-    // Something else shows another panel while the drag goes on.
-    Window->ShowPanel(Window->grpHull);
-    const QPoint end = to ? Centre(to) : QPoint(2, Viewport().height() - 2);
-    MoveHeld(end);
-    QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, end);
-    ExpectPanelOf(from, Window.get()->*c.Panel);
-  }
+  const auto decimetres = [](float metres) { return static_cast<int>(std::lround(metres * 10.0f)); };
+  // The square sail onto Fore: the panel, filled at the press, shows where the drop put it.
+  tSail* square = Sail(0);
+  Drag(NodeOf(square), NodeOf(Mast(1)));
+  ExpectPanelOf(NodeOf(square), Window->grpSail);
+  EXPECT_EQ(Window->seSailPositionX->value(), decimetres(square->Anchor.x));
+  EXPECT_EQ(Window->seSailPositionZ->value(), decimetres(square->Anchor.z));
+  // Fore onto Main, carrying the square sail along.
+  tMast* fore = Mast(1);
+  Drag(NodeOf(fore), NodeOf(Mast(0)));
+  ExpectPanelOf(NodeOf(fore), Window->grpMast);
+  EXPECT_EQ(Window->seMastPositionX->value(), decimetres(fore->Foot.x));
+  EXPECT_EQ(Window->seMastPositionZ->value(), decimetres(fore->Foot.z));
+  // Drops that move only a node, or nothing.
+  Drag(NodeOf(Sail(1)), NodeOf(Mast(0)));
+  ExpectPanelOf(NodeOf(Sail(1)), Window->grpSail);
+  Drag(NodeOf(Sail(2)), Root());
+  ExpectPanelOf(NodeOf(Sail(2)), Window->grpSail);
+  Drag(NodeOf(Mast(0)), nullptr);
+  ExpectPanelOf(NodeOf(Mast(0)), Window->grpMast);
 }
 
 TEST_F(TreeEditorTest, ARightPressSelectsTheNodeAndShowsItsPanel) {
