@@ -14,6 +14,7 @@ constexpr std::array CommandTable = {
     tCommand{"report", "Print the characteristics report of a ship.", RunReportCommand},
     tCommand{"simulate", "Set a situation, sail a ship for a number of steps and print its state.", RunSimulateCommand},
     tCommand{"render", "Draw a ship in 3D to a PNG file (needs an X display).", RunRenderCommand},
+    tCommand{"polar", "Compute a ship's polar diagram: steady speed at every wind angle.", RunPolarCommand},
 };
 
 QString ToolHelp() {

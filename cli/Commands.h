@@ -33,3 +33,4 @@ int RunConvertCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunReportCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams);
+int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams);

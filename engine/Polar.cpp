@@ -26,7 +26,17 @@ constexpr double CoarseTrimStepDeg = 10.0;
 constexpr double RefineTrimStepsDeg[] = {2.0, 0.5, 0.1};
 constexpr int MaxTrimPasses = 4;        // over all groups, while a trim still moves
 constexpr double PassSettledDeg = 0.1;
-constexpr int MaxTrimRounds = 8;        // trim, sail to steady state, trim again, ...
+// The price of heel that eases the sails just enough, to within a step of PriceStep.
+constexpr double MinHeelPrice = 1e-3;  // N per N m
+constexpr int MaxPriceDoublings = 40;
+constexpr double PriceStep = 1.25;       // from the last price found, up or down
+constexpr int MaxPriceSteps = 3;
+constexpr int MaxPriceBisections = 3;
+constexpr double PriceTolerance = 0.1;   // of the price
+constexpr int MaxPricedPasses = 2;       // passes of a run at a new price: the runs go on anyway
+constexpr double StalledShare = 0.01;    // of the heeling moment: less gained by a doubled price
+constexpr int MaxTrimRounds = 5;        // trims and the balance estimate, alternately
+constexpr int MaxSailingRounds = 4;     // trim, sail to steady state, trim again, ...
 
 bool HasCapsized(const tShip& ship) {
   const bool finite = std::isfinite(ship.Velocity.x) && std::isfinite(ship.Velocity.y) && std::isfinite(ship.Heel) &&
@@ -99,13 +109,26 @@ class tTrimSearch {
 
   bool WithinLimit(const tTrimTrial& trial) const { return std::fabs(trial.HeelingMoment) <= MaxHeelingMoment; }
 
-  // Within the heel limit, more forward force; beyond it, less heeling moment (eased sails).
-  bool Better(const tTrimTrial& a, const tTrimTrial& b) const {
-    const bool aWithin = WithinLimit(a), bWithin = WithinLimit(b);
-    if (aWithin != bWithin) return aWithin;
-    if (aWithin) return a.ForwardForce > b.ForwardForce;
-    return std::fabs(a.HeelingMoment) < std::fabs(b.HeelingMoment);
+  // Forward force less the price of heel: the price eases every sail by how much heel its drive costs.
+  double Score(const tTrimTrial& trial) const { return trial.ForwardForce - Price * std::fabs(trial.HeelingMoment); }
+
+  // Group after group, pass after pass, until no trim moves PassSettledDeg; with `sweep` the
+  // first pass tries each group's whole range.
+  tTrimTrial Run(std::vector<double>& trimsDeg, bool sweep, int maxPasses) {
+    for (int pass = 0; pass < maxPasses; ++pass) {
+      double moved = 0.0;
+      for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
+        if (Ship.SailGroups[group].empty()) continue;
+        const double trim = SearchGroup(static_cast<int>(group), trimsDeg[group], sweep && pass == 0);
+        moved = std::max(moved, std::fabs(trim - trimsDeg[group]));
+        trimsDeg[group] = trim;
+      }
+      if (moved < PassSettledDeg) break;
+    }
+    return Evaluate();
   }
+
+  double Price = 0.0;  // N of forward force given up per N m of heeling moment
 
   // The best trim of one group, the others held; set on the ship. With `sweep` the whole range
   // is tried first; without, the search only climbs from `startDeg`.
@@ -114,11 +137,12 @@ class tTrimSearch {
     TrimSailGroup(Ship, group, bestDeg);
     tTrimTrial best = Evaluate();
     const auto improves = [&](double deg) {
-      deg = std::clamp(deg, -PolarTrimLimitDeg, PolarTrimLimitDeg);
+      // On a grid of a tenth of a degree, so that the trims found print as written.
+      deg = std::round(std::clamp(deg, -PolarTrimLimitDeg, PolarTrimLimitDeg) * 10.0) / 10.0;
       if (deg == bestDeg) return false;
       TrimSailGroup(Ship, group, deg);
       const tTrimTrial trial = Evaluate();
-      if (!Better(trial, best)) return false;
+      if (!(Score(trial) > Score(best))) return false;
       best = trial;
       bestDeg = deg;
       return true;
@@ -153,6 +177,8 @@ class tBalanceEstimate {
   explicit tBalanceEstimate(tShip& ship) : Ship(ship), Capacity(RightingCapacity(ship)) {}
 
   void Run() {
+    const float startU = Ship.Velocity.x, startV = Ship.Velocity.y;
+    const double startHeel = Ship.Heel, startRollRate = Ship.RollRate;
     double u = Ship.Velocity.x, v = Ship.Velocity.y;
     for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
       const double newU = Root([&](double x) { return Residual(x, v).X; }, u);
@@ -163,6 +189,14 @@ class tBalanceEstimate {
       if (!(moved > SettledSpeed)) break;
     }
     Residual(u, v);  // leaves the ship at (u, v), heeled as the sails hold it
+    // Sails that would heel the ship past 90 degrees have no steady heel: the "balance" found
+    // there, on its beam ends with no drive, is none. The simulation starts where it was.
+    if (!(std::fabs(RadToDeg(Ship.Heel)) < 89.0)) {
+      Ship.Velocity.x = startU;
+      Ship.Velocity.y = startV;
+      Ship.Heel = startHeel;
+      Ship.RollRate = startRollRate;
+    }
   }
 
  private:
@@ -297,23 +331,59 @@ void EstimateSteadyMotion(tShip& ship) { tBalanceEstimate(ship).Run(); }
 // --- Trim search -------------------------------------------------------------------------------
 
 std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
-                                  bool& withinLimit) {
+                                  double& heelPrice, bool& withinLimit) {
   trimsDeg.resize(ship.SailGroups.size(), 0.0);
   tTrimSearch search(ship, maxHeelDeg);
   withinLimit = Upright(ship, [&] {
     ApplyTrims(ship, trimsDeg);
-    for (int pass = 0; pass < MaxTrimPasses; ++pass) {
-      double moved = 0.0;
-      for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
-        if (ship.SailGroups[group].empty()) continue;
-        // The whole range once; after that every group only climbs to its best.
-        const double trim = search.SearchGroup(static_cast<int>(group), trimsDeg[group], sweep && pass == 0);
-        moved = std::max(moved, std::fabs(trim - trimsDeg[group]));
-        trimsDeg[group] = trim;
+    // The least price within the limit found so far, with its trims, and the greatest beyond it.
+    double within = -1.0, beyond = -1.0;
+    std::vector<double> withinTrims;
+    int runs = 0;
+    const auto run = [&](double price, bool sweepNow) {
+      search.Price = price;
+      const int maxPasses = runs++ == 0 ? MaxTrimPasses : MaxPricedPasses;
+      const tTrimTrial trial = search.Run(trimsDeg, sweepNow, maxPasses);
+      if (search.WithinLimit(trial)) {
+        if (within < 0.0 || price < within) {
+          within = price;
+          withinTrims = trimsDeg;
+        }
+      } else {
+        beyond = std::max(beyond, price);
       }
-      if (moved < PassSettledDeg) break;
+      return trial;
+    };
+    const tTrimTrial first = run(heelPrice, sweep);
+    if (within == 0.0) return true;
+    if (within < 0.0) {
+      // Raise the price until the sails are eased enough: from the last price in small steps,
+      // from none in doublings from a start in proportion to the drive, then halve the bracket.
+      const bool warm = heelPrice > 0.0;
+      double price = warm ? heelPrice * PriceStep
+                          : std::max(MinHeelPrice, std::fabs(first.ForwardForce / first.HeelingMoment));
+      // A climb can stall where easing one sail further first heels the ship more: then the whole
+      // range of every group is tried again.
+      double heeling = std::fabs(first.HeelingMoment);
+      bool sweepNext = false;
+      for (int k = 0; k < MaxPriceDoublings && within < 0.0; ++k, price *= warm && k < MaxPriceSteps ? PriceStep : 2.0) {
+        const double next = std::fabs(run(price, sweepNext).HeelingMoment);
+        sweepNext = next > (1.0 - StalledShare) * heeling;
+        heeling = next;
+      }
+      if (within < 0.0) return false;  // no trim keeps the heel within the limit
+    } else {
+      // Within the limit at the last point's price: the price may be a little lower here, or
+      // none may be needed any more.
+      run(within / PriceStep, false);
+      if (beyond < 0.0) run(0.0, false);
     }
-    return search.WithinLimit(search.Evaluate());
+    for (int k = 0; k < MaxPriceBisections && beyond >= 0.0 && within - beyond > PriceTolerance * within; ++k)
+      run(0.5 * (within + beyond), false);
+    trimsDeg = withinTrims;
+    ApplyTrims(ship, trimsDeg);
+    heelPrice = within;
+    return true;
   });
   return trimsDeg;
 }
@@ -333,18 +403,21 @@ tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, 
   ApplySituation(ship, situation);
 
   bool withinLimit = false;
-  std::vector<double> trims = FindBestTrims(ship, {}, maxHeelDeg, true, withinLimit);
+  double heelPrice = 0.0;
+  std::vector<double> trims = FindBestTrims(ship, {}, maxHeelDeg, true, heelPrice, withinLimit);
   tPolarStatus status = withinLimit ? tPolarStatus::Steady : tPolarStatus::Capsizes;
   for (int round = 0; status == tPolarStatus::Steady; ++round) {
     // Trims and speed settled together from the forces alone first: the simulation that follows
     // then mostly confirms a steady state instead of seeking it round after round.
     for (int estimate = 0; estimate < MaxTrimRounds && withinLimit; ++estimate) {
       EstimateSteadyMotion(ship);
+      // Trims found at another speed may heel the ship past the limit at this one.
+      const bool heelWithin = std::fabs(ship.HeelDeg()) <= maxHeelDeg + PolarTrimSettledDeg;
       // The whole range again once the ship has way on: the apparent wind has moved forward.
-      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, estimate == 0, withinLimit);
+      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, estimate == 0, heelPrice, withinLimit);
       const double moved = LargestChange(next, trims);
       trims = std::move(next);
-      if (moved < PolarTrimSettledDeg) break;
+      if (moved < PolarTrimSettledDeg && heelWithin) break;
     }
     if (!withinLimit) {
       status = tPolarStatus::Capsizes;
@@ -352,8 +425,8 @@ tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, 
     }
     EstimateSteadyMotion(ship);
     status = SailToSteadyState(ship).Status;
-    if (status != tPolarStatus::Steady || round + 1 == MaxTrimRounds) break;
-    std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, false, withinLimit);
+    if (status != tPolarStatus::Steady || round + 1 == MaxSailingRounds) break;
+    std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, false, heelPrice, withinLimit);
     if (!withinLimit) {
       status = tPolarStatus::Capsizes;
     } else if (LargestChange(next, trims) < PolarTrimSettledDeg) {

@@ -95,14 +95,16 @@ tSteadyRun SailToSteadyState(tShip& ship);
 void EstimateSteadyMotion(tShip& ship);
 
 // Trims each sail group, group after group and pass after pass, to the angle in -90..90 degrees
-// that gives the most forward force at the ship's present velocity and apparent wind, keeping the
-// steady heel those forces would give within `maxHeelDeg` by easing sails towards the wind.
-// Starts from `trimsDeg` (one per sail group): with `sweep` each group first tries the whole
-// range in coarse steps, without it the search refines from the given trims. Returns the new
-// trims, which are also set on the ship; `withinLimit` tells whether they keep the heel within
-// the limit. The motion state is left as it was.
+// that gives the most forward force at the ship's present velocity and apparent wind, less
+// `heelPrice` (N per N m) times the heeling moment: the least price that keeps the steady heel
+// those forces give within `maxHeelDeg`. The price eases the sails towards the wind, each by how
+// much heel its drive costs; the search for it starts at `heelPrice`, which is updated (0 when
+// the limit needs no easing). Starts from `trimsDeg` (one per sail group): with `sweep` each
+// group first tries the whole range in coarse steps, without it the search refines from the
+// given trims. Returns the new trims, which are also set on the ship; `withinLimit` tells whether
+// any trims keep the heel within the limit. The motion state is left as it was.
 std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
-                                  bool& withinLimit);
+                                  double& heelPrice, bool& withinLimit);
 
 // One point of a polar on a ship read afresh: applies the wind, trims, sails to a steady state,
 // trims again at the new apparent wind, and so on until the trims move less than

@@ -13,6 +13,8 @@ packages=(
   fonts-dejavu-core
   # the italic serif of the plan drawings
   fonts-dejavu-extra
+  # polar diagrams: SVG output and the window's chart
+  qt6-svg-dev qt6-charts-dev
   # headless display for GUI and render tests
   xvfb xauth
 )
