@@ -10,8 +10,12 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <random>
+#include <sstream>
 
 #include "ShipFile.h"
 #include "ShipTree.h"
@@ -594,4 +598,122 @@ TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, Centre(NodeOf(Mast(1))));
   EXPECT_EQ(SavedText(), before);
   EXPECT_EQ(Tree().currentItem(), node);
+}
+
+namespace {
+
+bool Finite(const tVector& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// No mast or sail value the editor sets has become NaN or infinite.
+void ExpectFiniteRig(const tShip& ship) {
+  for (const auto& mast : ship.Masts)
+    EXPECT_TRUE(Finite(mast->Foot) && std::isfinite(mast->Length) && std::isfinite(mast->Diameter)) << mast->Name;
+  for (const auto& sail : ship.Sails)
+    EXPECT_TRUE(Finite(sail->Anchor) && std::isfinite(sail->HeadWidth) && std::isfinite(sail->FootWidth) &&
+                std::isfinite(sail->Heights[0]))
+        << sail->Name;
+}
+
+// Saved, read back and saved again, the ship gives the same text.
+void ExpectSaveLoadSave(const tShip& ship) {
+  const std::string saved = FormatShipFile(ship);
+  tWorld world;
+  tShip read(world);
+  std::istringstream in(saved);
+  LoadShipFromStream(read, in);
+  EXPECT_EQ(FormatShipFile(read), saved);
+}
+
+}  // namespace
+
+// Random editor operations on the sample ships, each checked against what it must do to the
+// ship, and every time against the tree, the values and the ship file.
+TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
+  const QStringList samples = {"Knorr.ship", "Cog.ship", "Caravel.ship", "Cutter.ship", "Brig.ship", "Xebec.ship", "Frigate.ship"};
+  const QStringList names = {"", "   ", "Fore", "Grand m\u00E2t", "\u03A8 sail", "two\nlines", "Mizzen \u20AC", QString(300, 'x')};
+  std::mt19937 random(20261215);
+  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  constexpr int OperationsPerShip = 720;  // 5040 in all
+
+  for (const QString& sample : samples) {
+    SCOPED_TRACE(sample.toStdString());
+    CopySample(sample, QStringLiteral("Knorr.ship"));
+    Window.reset();
+    TdlgShipViewer& window = Start();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    tShip& ship = *window.Ship;
+
+    for (int op = 0; op < OperationsPerShip && !HasFailure(); ++op) {
+      const int masts = ship.MastCount(), sails = ship.SailCount();
+      std::vector<QTreeWidgetItem*> nodes;
+      std::function<void(QTreeWidgetItem*)> collect = [&](QTreeWidgetItem* node) {
+        nodes.push_back(node);
+        for (int i = 0; i < node->childCount(); ++i) collect(node->child(i));
+      };
+      collect(Root());
+      QTreeWidgetItem* node = nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
+      Tree().setCurrentItem(node);
+      window.treeShipMouseDown(Qt::LeftButton, QPoint());  // as a press on it does
+      const tTreeNodeKind kind = NodeKind(node);
+      const int action = pick(5);
+      SCOPED_TRACE(QStringLiteral("operation %1: %2 on %3").arg(op).arg(action).arg(node->text(0)).toStdString());
+
+      if (action == 0) {  // New mast
+        window.popNewmastClick();
+        const bool allowed = kind == tTreeNodeKind::Ship || kind == tTreeNodeKind::Mast;
+        EXPECT_EQ(ship.MastCount(), masts + (allowed ? 1 : 0));
+      } else if (action == 1) {  // New sail of any kind
+        const std::array<void (TdlgShipViewer::*)(), 6> commands = {
+            &TdlgShipViewer::popNewCourseClick,   &TdlgShipViewer::popNewSquareSailClick, &TdlgShipViewer::popNewGaffsailClick,
+            &TdlgShipViewer::popNewLateenSailClick, &TdlgShipViewer::popNewStaySailClick,  &TdlgShipViewer::popNewJibSailClick};
+        (window.*commands[static_cast<std::size_t>(pick(6))])();
+        EXPECT_EQ(ship.SailCount(), sails + (kind == tTreeNodeKind::Mast ? 1 : 0));
+      } else if (action == 2) {  // Delete, answering any question with yes
+        int goneMasts = 0, goneSails = kind == tTreeNodeKind::Sail ? 1 : 0;
+        if (const tMast* mast = NodeMast(node)) {
+          for (const auto& other : ship.Masts) goneMasts += other.get() == mast || StandsOn(*other, *mast) ? 1 : 0;
+          for (const auto& sail : ship.Sails)
+            goneSails += sail->Mast && (sail->Mast == mast || StandsOn(*sail->Mast, *mast)) ? 1 : 0;
+        }
+        Prompter.Answers = {QMessageBox::Yes};
+        window.popDeleteClick();
+        Prompter.Answers.clear();
+        EXPECT_EQ(ship.MastCount(), masts - goneMasts);
+        EXPECT_EQ(ship.SailCount(), sails - goneSails);
+        if (goneMasts + goneSails > 0) {
+          EXPECT_EQ(Tree().currentItem(), Root());
+        }
+      } else if (action == 3) {  // Drop the node on another one, accepted or refused
+        QTreeWidgetItem* under = nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
+        QTreeWidgetItem* target = DropTarget(node, under);
+        const std::string before = SavedText();
+        window.DraggingSail = true;
+        window.treeShipMouseUp(Qt::LeftButton, Centre(under));
+        EXPECT_FALSE(window.DraggingSail);
+        EXPECT_EQ(Tree().currentItem(), node);
+        if (!target) {
+          EXPECT_EQ(SavedText(), before);
+        } else if (tSail* sail = NodeSail(node)) {
+          EXPECT_EQ(sail->Mast, NodeMast(target));
+          EXPECT_EQ(target->child(0), node);
+        } else {
+          EXPECT_EQ(NodeMast(node)->SupportingMast, NodeMast(target));
+          EXPECT_EQ(target->child(target->childCount() - 1), node);
+        }
+      } else {  // Rename with any text
+        const QString name = names[pick(static_cast<int>(names.size()))] + (pick(2) ? QString::number(op) : QString());
+        window.treeShipEdited(node, name);
+      }
+      ExpectTreeHoldsShip(Tree(), ship);
+      ExpectFiniteRig(ship);
+      ExpectSaveLoadSave(ship);
+      EXPECT_EQ(window.ShipObject->MastObjects.size(), ship.Masts.size());
+      EXPECT_EQ(window.ShipObject->SailObjects.size(), ship.Sails.size());
+      const std::map<tTreeNodeKind, QGroupBox*> panels = {
+          {tTreeNodeKind::Ship, window.grpShip}, {tTreeNodeKind::Hull, window.grpHull}, {tTreeNodeKind::Rudder, window.grpRudder},
+          {tTreeNodeKind::Mast, window.grpMast}, {tTreeNodeKind::Sail, window.grpSail}};
+      ExpectPanelOf(Tree().currentItem(), panels.at(NodeKind(Tree().currentItem())));
+    }
+  }
 }
