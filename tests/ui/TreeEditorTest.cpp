@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
@@ -579,6 +580,16 @@ TEST_F(TreeEditorTest, ASlowSecondClickRenamesAndADragDoesNot) {
 TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   StartWith(TwoMasts, TwoMastSails);
   QTreeWidgetItem* node = NodeOf(Sail(0));
+  // F2 renames while the tree has the focus, although it is also the free camera's shortcut.
+  QApplication::setActiveWindow(Window.get());
+  Tree().setFocus();
+  QSignalSpy camera(Window->acCamFree, &QAction::triggered);
+  Tree().setCurrentItem(node);
+  QTest::keyClick(&Tree(), Qt::Key_F2);
+  ASSERT_NE(OpenEditor(), nullptr);
+  EXPECT_EQ(camera.count(), 0);
+  QTest::keyClick(OpenEditor(), Qt::Key_Escape);
+
   Press(node);
   QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), Tree().mapToGlobal(QPoint(0, 0)));
   QApplication::sendEvent(&Tree(), &key);
