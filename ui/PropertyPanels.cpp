@@ -215,28 +215,6 @@ QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& pa
   return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(found - parts.begin());
 }
 
-// A handler run from a control keeps that control's focus, with the caret after the text.
-class tFocusKeeper {
- public:
-  explicit tFocusKeeper(QObject* sender) : mWidget(qobject_cast<QWidget*>(sender)) {
-    mHadFocus = mWidget && mWidget->hasFocus();
-  }
-  ~tFocusKeeper() {
-    if (!mHadFocus) return;  // committed by leaving the field: the focus stays where the user went
-    if (!mWidget->hasFocus()) mWidget->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = mWidget->findChild<QLineEdit*>()) {
-      edit->deselect();
-      edit->end(false);
-    }
-  }
-  tFocusKeeper(const tFocusKeeper&) = delete;
-  tFocusKeeper& operator=(const tFocusKeeper&) = delete;
-
- private:
-  QWidget* mWidget;
-  bool mHadFocus = false;
-};
-
 // --- layout ----------------------------------------------------------------------------------
 
 template <class tWidget, class... tArgs>
@@ -479,7 +457,6 @@ void TdlgShipViewer::OnHullChange(QObject* Sender) {
   if (FillingControls) return;
   auto* hull = dynamic_cast<tHull*>(EditedPart(grpHull));
   if (!hull) return;
-  const tFocusKeeper focus(Sender);
   // The number of guns is stored nowhere; its change only rebuilds.
   const auto fields = HullFields(*this);
   const bool stored = StoreField<tHull>(fields, Sender, *hull);
@@ -525,7 +502,6 @@ void TdlgShipViewer::OnMastChange(QObject* Sender) {
   if (FillingControls) return;
   auto* mast = dynamic_cast<tMast*>(EditedPart(grpMast));
   if (!mast) return;
-  const tFocusKeeper focus(Sender);
   const float oldX = mast->Foot.x, oldZ = mast->Foot.z;
   const double oldLength = mast->Length;
   const auto fields = MastFields(*this);
@@ -581,7 +557,6 @@ void TdlgShipViewer::OnSailChange(QObject* Sender) {
   if (FillingControls) return;
   auto* sail = dynamic_cast<tSail*>(EditedPart(grpSail));
   if (!sail) return;
-  const tFocusKeeper focus(Sender);
   const auto fields = SailFields(*this);
   if (!StoreField<tSail>(fields, Sender, *sail)) return;
   // Every change of a sail sets its reef heights from its height.

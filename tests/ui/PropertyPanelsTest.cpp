@@ -259,6 +259,12 @@ TEST_F(PropertyPanelsTest, TypedTextIsCommittedWhenTheFieldIsLeft) {
   Window->seSailPositionX->setFocus();
   EXPECT_EQ(sail.SailGroup, 1);
   EXPECT_TRUE(Window->seSailPositionX->hasFocus()) << "the refill took the focus the user moved";
+
+  // An arrow step commits at once; the refilled panel leaves the focus in the field.
+  const float x = sail.Anchor.x;
+  QTest::keyClick(Window->seSailPositionX, Qt::Key_Up);
+  EXPECT_FLOAT_EQ(sail.Anchor.x, x + 0.1f);
+  EXPECT_TRUE(Window->seSailPositionX->hasFocus());
 }
 
 // --- What an edit changes --------------------------------------------------------------------
