@@ -53,14 +53,27 @@ TEST_F(PlanExportTest, PdfIsOnePageOfTheSameSizeDrawnAsVectors) {
   EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "no picture of the drawing";
 }
 
+TEST_F(PlanExportTest, SvgHoldsVectorPathsOfTheSameSize) {
+  const QString path = Folder.filePath("plans.svg");
+  ASSERT_EQ(SavePlans(path, Ship, Views, nullptr, Frame), QString());
+  const QByteArray svg = Contents(path);
+  EXPECT_TRUE(svg.contains("<svg"));
+  EXPECT_TRUE(svg.contains(R"(viewBox="0 0 640 480")"));
+  EXPECT_EQ(svg.count("<path"), 2) << "the hull's bottom in section and from the side";
+  EXPECT_GE(svg.count("<ellipse"), 1) << "the hull from above";
+  EXPECT_GT(svg.count("<polyline"), 10) << "lines";
+  EXPECT_TRUE(svg.contains("Stern"));
+  EXPECT_FALSE(svg.contains("<image")) << "no picture of the drawing";
+}
+
 TEST_F(PlanExportTest, RefusesWhatItCannotWriteAndLeavesNoFile) {
   struct tCase {
     QString Path;
     QString Says;
   };
   const tCase cases[] = {
-      {Folder.filePath("plans.jpg"), ".png or .pdf"},
-      {Folder.filePath("plans"), ".png or .pdf"},
+      {Folder.filePath("plans.jpg"), ".png or .svg or .pdf"},
+      {Folder.filePath("plans"), ".png or .svg or .pdf"},
       {Folder.filePath("missing/plans.png"), "Could not write"},
   };
   for (const tCase& c : cases) {
