@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -54,6 +55,8 @@ tShipTreeWidget::tShipTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   // Qt's own drag would move the nodes by itself; the window moves the parts and their nodes.
   setDragEnabled(false);
   setItemDelegate(new tNodeNameDelegate(*this));
+  mDragScroll.setInterval(50);
+  connect(&mDragScroll, &QTimer::timeout, this, &tShipTreeWidget::ScrollWhileDragging);
 }
 
 void tShipTreeWidget::CommitName(const QModelIndex& index, const QString& text) {
@@ -105,7 +108,22 @@ void tShipTreeWidget::mouseMoveEvent(QMouseEvent* e) {
     QApplication::setOverrideCursor(Qt::ForbiddenCursor);
     emit DragStarted();
   }
+  mDragPos = pos;
   ShowDropTarget(pos);
+  // Near an edge the tree scrolls, so that a node out of sight can be reached.
+  const bool nearEdge = pos.y() < autoScrollMargin() || pos.y() >= viewport()->height() - autoScrollMargin();
+  if (nearEdge && !mDragScroll.isActive())
+    mDragScroll.start();
+  else if (!nearEdge)
+    mDragScroll.stop();
+}
+
+void tShipTreeWidget::ScrollWhileDragging() {
+  QScrollBar* bar = verticalScrollBar();
+  const int before = bar->value();
+  bar->setValue(before + (mDragPos.y() < autoScrollMargin() ? -bar->singleStep() : bar->singleStep()));
+  if (bar->value() == before) mDragScroll.stop();
+  ShowDropTarget(mDragPos);
 }
 
 void tShipTreeWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -171,6 +189,7 @@ void tShipTreeWidget::ShowDropTarget(const QPoint& pos) {
 
 void tShipTreeWidget::EndDrag() {
   if (Dragging()) QApplication::restoreOverrideCursor();
+  mDragScroll.stop();
   mDrag = tDrag::None;
   mDropTarget = QPersistentModelIndex();
   viewport()->update();

@@ -5,7 +5,8 @@
 //   left press            selects the node, then MousePressed
 //   right press           selects the node under the pointer, then MousePressed
 //   press and move        on a mast or sail node, past the platform's drag distance: a drag; the
-//                         node it would go under is outlined and the pointer shows whether it may
+//                         node it would go under is outlined and the pointer shows whether it may;
+//                         near the top or bottom edge the tree scrolls
 //   release               ends the drag with DragDropped (Escape cancels it: DragCancelled)
 //   F2, slow second click renames in place (not the hull and rudder); the text goes to NodeEdited
 //   Delete                DeletePressed
@@ -13,6 +14,7 @@
 
 #include <QPersistentModelIndex>
 #include <QPoint>
+#include <QTimer>
 #include <QTreeWidget>
 
 class tShipTreeWidget final : public QTreeWidget {
@@ -49,9 +51,12 @@ class tShipTreeWidget final : public QTreeWidget {
 
   void CommitName(const QModelIndex& index, const QString& text);
   void ShowDropTarget(const QPoint& pos);
+  void ScrollWhileDragging();
   void EndDrag();
 
   tDrag mDrag = tDrag::None;
   QPoint mPressPos;                   // viewport coordinates
+  QPoint mDragPos;                    // viewport coordinates, the pointer's last place in a drag
+  QTimer mDragScroll;
   QPersistentModelIndex mDropTarget;  // outlined while dragging
 };

@@ -438,6 +438,35 @@ TEST_F(TreeEditorTest, EveryDropShowsThePanelOfTheDraggedNodeAgain) {
   ExpectPanelOf(NodeOf(Mast(0)), Window->grpMast);
 }
 
+TEST_F(TreeEditorTest, ADragNearTheBottomEdgeScrollsToNodesOutOfSight) {
+  CopySample(QStringLiteral("Frigate.ship"), QStringLiteral("Knorr.ship"));
+  Start().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+  tShip& ship = *Window->Ship;
+  tSail* sail = nullptr;
+  for (const auto& s : ship.Sails)
+    if (s->Mast == Mast(0)) sail = s.get();
+  ASSERT_NE(sail, nullptr);
+  tMast* last = Mast(ship.MastCount() - 1);
+  const auto inSight = [&] {
+    const QRect rect = Tree().visualItemRect(NodeOf(last));
+    return rect.top() >= 0 && rect.bottom() < Viewport().height();
+  };
+  ASSERT_FALSE(inSight()) << "the tree is tall enough to show every node";
+
+  const QPoint start = Centre(NodeOf(sail));
+  QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
+  MoveHeld(QPoint(start.x(), Viewport().height() - 4));
+  EXPECT_TRUE(QTest::qWaitFor(inSight, 10000));
+  const QRect target = Tree().visualItemRect(NodeOf(last));
+  const QPoint end(std::min(target.left() + 12, Viewport().width() - 2), target.center().y());
+  MoveHeld(end);
+  QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, end);
+  EXPECT_EQ(sail->Mast, last);
+  EXPECT_EQ(NodeOf(last)->child(0), NodeOf(sail));
+}
+
 TEST_F(TreeEditorTest, ARightPressSelectsTheNodeAndShowsItsPanel) {
   StartWith(TwoMasts, TwoMastSails);
   Press(NodeOf(Sail(0)));
