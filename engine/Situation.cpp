@@ -1,5 +1,6 @@
 #include "Situation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Ship.h"
@@ -30,4 +31,17 @@ bool TrimSailGroup(tShip& ship, int group, double angleDeg) {
 
 void HoldAtOrigin(tShip& ship) {
   ship.WorldPosition = {0.0f, 0.0f, static_cast<float>(ship.Hull ? -ship.Hull->Draught : 0.0), 1.0f};
+}
+
+void StepInSubSteps(tShip& ship, double dt) {
+  if (!(dt > 0.0)) {
+    ship.Step(0.0);
+    return;
+  }
+  // The small allowance keeps 0.5 s at 25 steps despite rounding in the division; the bound
+  // keeps an absurd request from stalling the caller (the window's frames never exceed 1 s).
+  const double count = std::min(std::ceil(dt / MaxSubStep - 1e-9), 1e6);
+  const int steps = std::max(1, static_cast<int>(count));
+  const double h = dt / steps;
+  for (int i = 0; i < steps; ++i) ship.Step(h);
 }

@@ -29,3 +29,12 @@ bool TrimSailGroup(tShip& ship, int group, double angleDeg);
 
 // Puts the ship back at the world origin, afloat at its draught; motion and attitude are kept.
 void HoldAtOrigin(tShip& ship);
+
+// The longest motion step the window takes at once (s). The step's explicit integration
+// diverges on long steps (a 0.5 s step with 5 m/s of leeway swings the sway speed to 1e6 m/s
+// within four steps), so a frame's time is split into equal sub-steps no longer than this.
+inline constexpr double MaxSubStep = 0.02;  // s
+
+// Advances the motion by `dt` seconds in the fewest equal steps of at most MaxSubStep; a step
+// of 0 (or less) is one Step(0), which brings the forces up to date and moves nothing.
+void StepInSubSteps(tShip& ship, double dt);

@@ -1,5 +1,8 @@
 #include "ShipViewScene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "qvGLShipPrimitives.h"
 
 namespace {
@@ -36,6 +39,11 @@ tCamera& AddCamera(tSceneNode& parent, float focalLength) {
 }  // namespace
 
 const QColor tShipViewScene::BackgroundColor{0, 0, 128};
+
+tColor SailThrustColour(double thrust) {
+  const float share = std::isnan(thrust) ? 0.0f : static_cast<float>(std::clamp(thrust / 10.0, -1.0, 1.0));
+  return share > 0.0f ? tColor{0.0f, share, 0.0f, 0.0f} : tColor{-share, 0.0f, 0.0f, 0.0f};
+}
 
 tShipViewScene::tShipViewScene()
     : ShipMaterials(CreateShipMaterials(Scene)),
@@ -81,7 +89,7 @@ tShipViewScene::tShipViewScene()
   camTracking.SetPosition(10.0f, 10.0f, -15.0f);
 
   hudHUD.Text = QStringLiteral("HUD text");
-  hudHUD.FontFamily = QStringLiteral("Courier New");
+  hudHUD.FontFamily = QStringLiteral("DejaVu Sans Mono");  // monospaced, shipped with Debian
   hudHUD.FontPixelSize = 11;
   hudHUD.Color = {0.0f, 1.0f, 0.0f, 1.0f};  // lime
   hudHUD.ModulateColor = {0.0f, 1.0f, 0.0f, 1.0f};

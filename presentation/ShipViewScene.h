@@ -31,6 +31,10 @@
 #include "Scene.h"
 #include "qvGLShip.h"
 
+// The colour of a sail by its thrust: green ahead, red astern, black at none, full at 10 (and
+// beyond); an undefined thrust shows black.
+tColor SailThrustColour(double thrust);
+
 class tShipViewScene {
  public:
   tShipViewScene();

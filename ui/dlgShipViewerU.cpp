@@ -18,10 +18,12 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "FrameClock.h"
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "TreeEditor.h"
@@ -58,6 +60,7 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent)
   CreateLayout();
   CreateActions();
   CreateMenu();
+  CreateSimulationPages();
   resize(763, 655);
   move(243, 104);
   FormCreate();
@@ -66,6 +69,9 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent)
 TdlgShipViewer::~TdlgShipViewer() {
   // The viewer is a child widget and outlives the members; it must not see the scene go.
   glsViewer->SetScene(nullptr);
+  // Nor may a frame or a timer tick run into a half-destroyed window.
+  Cadencer->SetEnabled(false);
+  TimerTrajectory->stop();
 }
 
 bool TdlgShipViewer::ShipAttached() const { return Ship && ShipObject && ShipObject->Ship == Ship.get(); }

@@ -5,8 +5,10 @@
 //   dlgShipViewerU.cpp    layout, menus, actions, file dialogs, FormCreate
 //   ShipFileCommands.cpp  RecreateShip, LoadShipFile, New / Load / Save / Save as, Rebuild 3D ship
 //   ShipPanels.cpp        ShowPanel, the characteristics report, Assign sail groups
-//   Overlays.cpp          OnPictureOptionsChange, RefreshOverlays, UpdateInstruments
-//   Manoeuvre.cpp         FillManoeuvreLists
+//   SimulationControl.cpp Run, Stop, Step, Reset, the frame clock, the Situation page
+//   SimulationPages.cpp   the controls of the "3D view", "Situation" and "Simulation" pages
+//   Overlays.cpp          the "&Options" of the view, RefreshOverlays, UpdateInstruments, trajectory
+//   Manoeuvre.cpp         the trim and rudder rows, FillManoeuvreLists
 //   PlanDrawings.cpp      DrawPlans
 //   ShipEdits.cpp         RecordShipEdit
 //   TreeEditor.cpp        the tree editor: popup menu, new masts and sails, delete, rename, drops
@@ -27,6 +29,8 @@
 
 class QAction;
 class QActionGroup;
+class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -40,8 +44,12 @@ class QSlider;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
+class QTimer;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class tCadencer;
+class tNeedleGauge;
 class tPrompter;
 class tSceneViewer;
 
@@ -120,6 +128,71 @@ class TdlgShipViewer : public QMainWindow {
   QFileDialog* dlgOpenShip = nullptr;  // made at the first Load ship
   QFileDialog* dlgSaveShip = nullptr;  // made at the first Save ship as
 
+  // --- Simulation control, situation and manoeuvre
+  // The frame clock: off at start, on while running (and while a mouse button is held in the
+  // view); each frame runs CadencerProgress.
+  tCadencer* Cadencer;
+  QToolButton* btRun;   // down while running; Run and Stop are a radio pair
+  QToolButton* btStop;
+  QToolButton* btStep;
+  QToolButton* btReset;
+  QCheckBox* ckStaticShip;
+  QGroupBox* grpWind;
+  QGroupBox* grpShipMotion;  // "&Ship" on the Situation page
+  QSlider* tbWindDir;        // deg
+  QSlider* tbWindSpeed;      // m/s
+  QSlider* tbSpeedX;         // m/s
+  QSlider* tbSpeedY;         // m/s
+  QSlider* tbHeading;        // deg
+  QSlider* tbHeel;           // deg
+  QSlider* tbSpeedR;         // deg/s
+  QLabel* lblWindDir;
+  QLabel* lblWindSpeed;
+  QLabel* lblSpeedX;
+  QLabel* lblSpeedY;
+  QLabel* lblHeading;
+  QLabel* lblHeel;
+  QLabel* lblSpeedR;
+  QGroupBox* grpManoeuvre;
+  // Trim row N: the list (its "Tag" property is N), the bar (its "TrimTarget" property says what
+  // it trims, see TrimTarget()) and the value label.
+  QComboBox* cbObject1;
+  QComboBox* cbObject2;
+  QComboBox* cbObject3;
+  QSlider* tbObject1;  // deg
+  QSlider* tbObject2;  // deg
+  QSlider* tbObject3;  // deg
+  QLabel* lblObject1;
+  QLabel* lblObject2;
+  QLabel* lblObject3;
+  QSlider* tbRudder;  // deg
+  QLabel* lblRudder;
+  QGroupBox* grpRudderFeedback;
+  tNeedleGauge* ggRudderFeedback;  // -1000 .. 1000: the rate of turn
+  // True while the simulation runs (Run is down).
+  bool Running() const;
+  // What a trim bar trims: NoTrimTarget nothing, -1..-3 the sail picked in list 1..3, 0 or more
+  // that sail group.
+  static constexpr int NoTrimTarget = -99;
+  static int TrimTarget(const QSlider* bar);
+
+  // --- Scene overlays
+  QGroupBox* grpOptions;  // "&Options" on the "3D view" page
+  QCheckBox* ckGravity;
+  QCheckBox* ckVelic;
+  QCheckBox* ckLateral;
+  QCheckBox* ckSailThrust;
+  QCheckBox* ckWireFrame;
+  QCheckBox* ckSeaGrid;
+  QCheckBox* ckHUD;
+  QCheckBox* ckTrajectory;
+  QCheckBox* ckVelocity;
+  QCheckBox* ckAcceleration;
+  QCheckBox* ckWind;
+  QCheckBox* ckAppWind;
+  QTimer* TimerTrajectory;  // every 5 s: a trajectory point while running
+  static constexpr int MaxTrajectoryPoints = 500;
+
  public slots:
   void FormCreate();
   void RecreateShip();
@@ -136,8 +209,26 @@ class TdlgShipViewer : public QMainWindow {
   void FillManoeuvreLists();
 
   // --- Simulation control, situation and manoeuvre (SimulationControl.cpp, Manoeuvre.cpp)
+  void acRunExecute();
+  void acStopExecute();
+  void acStepExecute();
+  void acResetExecute();
+  // One frame of the clock: DeltaTime (s) of motion while running, then pose and instruments.
+  // NewTime (s) is not used.
+  void CadencerProgress(double DeltaTime, double NewTime);
+  void OnEnvironmentChange();
+  void cbObjectChange(QComboBox* Sender);
+  void tbObject1Change();
+  void tbObject2Change();
+  void tbObject3Change();
+  void tbRudderChange();
+  void tbObjectChange(QSlider* Sender);
 
   // --- Scene overlays (Overlays.cpp)
+  void ckWireFrameClick();
+  void ckSailThrustClick();
+  void ckTrajectoryClick();
+  void TimerTrajectoryTimer();
 
   // --- Cameras and viewer input (Cameras.cpp, ViewerInput.cpp)
 
@@ -268,6 +359,9 @@ class TdlgShipViewer : public QMainWindow {
   void CreateLayout();
   void CreateActions();
   void CreateMenu();
+  // The controls of the "3D view", "Situation" and "Simulation" pages, the frame clock and the
+  // trajectory timer, wired to their handlers (SimulationPages.cpp). Needs the actions.
+  void CreateSimulationPages();
   QFileDialog& OpenShipDialog();
   QFileDialog& SaveShipDialog();
 
@@ -296,6 +390,18 @@ class TdlgShipViewer : public QMainWindow {
   // none (a stale panel never writes into another part).
   tShipPart* EditedPart(const QGroupBox* Panel) const;
   const tShipPart* mPanelPart = nullptr;  // the part the shown panel was filled from; not owned
+
+  // Simulation and overlays
+  QSlider* TrimBar(int row) const;
+  QComboBox* TrimList(int row) const;
+  QLabel* TrimLabel(int row) const;
+  void SetTrimTarget(QSlider* bar, int target);
+  // Enables each trim bar whose row targets something.
+  void UpdateTrimBars();
+  // The sail the list's entry refers to, when it is one of the current ship's sails.
+  tSail* ListedSail(const QComboBox& list, int index) const;
+  void UpdateSailColours();
+  bool mVelicDefined = true;  // false for a ship without sail area: no velic centre
 
   tPrompter* mPrompter;
   std::unique_ptr<tPrompter> mOwnPrompter;

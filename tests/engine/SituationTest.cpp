@@ -74,3 +74,40 @@ TEST(SituationTest, HoldAtOriginKeepsTheShipAfloatAndItsMotion) {
   EXPECT_EQ(ship.Velocity, velocity);
   EXPECT_EQ(ship.Heading(), heading);
 }
+
+// The default new ship with 5 m/s of leeway: 0.5 s in one step throws the sway speed to -9.9,
+// 48, -1344 and 1e6 m/s on the following steps; in sub-steps it decays as water resistance does.
+TEST(SituationTest, LongStepsInSubStepsStayBoundedWhereOneStepDiverges) {
+  const auto swayAfterFourHalfSeconds = [](bool subSteps) {
+    tWorld world;
+    tShip ship(world);
+    BuildDefaultShip(ship);
+    ship.Velocity.y = 5.0f;
+    for (int i = 0; i < 4; ++i) {
+      if (subSteps)
+        StepInSubSteps(ship, 0.5);
+      else
+        ship.Step(0.5);
+    }
+    return std::fabs(ship.Velocity.y);
+  };
+  EXPECT_GT(swayAfterFourHalfSeconds(false), 1000.0f);  // the fault the sub-steps mend
+  const float sway = swayAfterFourHalfSeconds(true);
+  EXPECT_LT(sway, 5.0f);
+  EXPECT_GE(sway, 0.0f);
+}
+
+TEST(SituationTest, SubStepsCoverExactlyTheRequestedTime) {
+  // A body without parts feels no force: it drifts or turns uniformly, whatever the split.
+  for (const double dt : {0.0, 0.005, 0.02, 0.021, 0.5, 1.0}) {
+    tWorld world;
+    tShip drifting(world), turning(world);
+    for (tShip* ship : {&drifting, &turning}) ship->TotalMass = ship->TurningInertia = ship->RollingInertia = 1.0;
+    drifting.Velocity.x = 2.0f;  // m/s
+    turning.YawRate = 0.1;       // rad/s
+    StepInSubSteps(drifting, dt);
+    StepInSubSteps(turning, dt);
+    EXPECT_NEAR(drifting.WorldPosition.x, 2.0 * dt, 1e-5) << dt;
+    EXPECT_NEAR(turning.Heading(), 0.1 * dt, 1e-6) << dt;
+  }
+}

@@ -1,0 +1,298 @@
+// The overlays of the 3D view: the option boxes, the cones, the centre markers, the head-up
+// text, the trajectory, the sea grid and the sail colours by thrust.
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLocale>
+#include <QSlider>
+#include <cmath>
+
+#include "NeedleGauge.h"
+#include "SceneViewer.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+class OverlaysTest : public ShipViewerTest {
+ protected:
+  TdlgShipViewer& StartWithSample(const QString& sample) {
+    CopySample(sample, QStringLiteral("Knorr.ship"));
+    return Start();
+  }
+  TdlgShipViewer& StartWithDefaultShip() {
+    Prompter.Answers = {QMessageBox::Yes};
+    return Start();
+  }
+  static void SetAllOptions(TdlgShipViewer& window, bool on) {
+    for (QCheckBox* box : Options(window))
+      if (box->isChecked() != on) box->click();
+  }
+  static QList<QCheckBox*> Options(TdlgShipViewer& window) {
+    return {window.ckGravity, window.ckVelic,        window.ckLateral, window.ckSailThrust,
+            window.ckWireFrame, window.ckSeaGrid,    window.ckHUD,     window.ckTrajectory,
+            window.ckVelocity, window.ckAcceleration, window.ckWind,   window.ckAppWind};
+  }
+};
+
+struct tOptionCase {
+  const char* Box;
+  const char* Caption;
+  bool Checked;
+};
+
+class OptionBoxTest : public OverlaysTest, public ::testing::WithParamInterface<tOptionCase> {};
+
+}  // namespace
+
+TEST_P(OptionBoxTest, HasItsCaptionAndStartState) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  const auto* box = window.findChild<QCheckBox*>(QString::fromLatin1(GetParam().Box));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), QString::fromUtf8(GetParam().Caption));
+  EXPECT_EQ(box->isChecked(), GetParam().Checked);
+  EXPECT_EQ(box->parentWidget(), static_cast<QWidget*>(window.grpOptions));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, OptionBoxTest,
+    ::testing::Values(tOptionCase{"ckGravity", "&Gravity centre", false}, tOptionCase{"ckVelic", "Veli&c centre", false},
+                      tOptionCase{"ckLateral", "&Lateral resistance", false},
+                      tOptionCase{"ckSailThrust", "Sail t&hrust", true}, tOptionCase{"ckWireFrame", "Wire &frame", false},
+                      tOptionCase{"ckSeaGrid", "Sea &grid", true}, tOptionCase{"ckHUD", "&HUD", false},
+                      tOptionCase{"ckTrajectory", "&Trajectory", true},
+                      tOptionCase{"ckVelocity", "&Velocity vector", false},
+                      tOptionCase{"ckAcceleration", "A&cceleration vec.", false},
+                      tOptionCase{"ckWind", "Wind vector", false}, tOptionCase{"ckAppWind", "Apparent wind vec.", true}));
+
+TEST_F(OverlaysTest, EachBoxShowsItsObject) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  tShipViewScene& scene = window.GLScene1;
+  const std::vector<std::pair<QCheckBox*, const tSceneNode*>> pairs = {
+      {window.ckGravity, &scene.ptGravity},  {window.ckVelic, &scene.ptVelic},   {window.ckLateral, &scene.ptLateral},
+      {window.ckSeaGrid, &scene.xyzSea},     {window.ckHUD, &scene.hudHUD},      {window.ckTrajectory, &scene.linTrajectory},
+      {window.ckVelocity, &scene.conVelocity}, {window.ckAcceleration, &scene.conForce},
+      {window.ckWind, &scene.conWind},       {window.ckAppWind, &scene.conAppWind}};
+  for (const auto& [box, node] : pairs) {
+    EXPECT_EQ(node->Visible, box->isChecked()) << box->objectName().toStdString();
+    box->click();
+    EXPECT_EQ(node->Visible, box->isChecked()) << box->objectName().toStdString();
+  }
+}
+
+TEST_F(OverlaysTest, WithEveryOptionOffOnlyTheGaugeFollows) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  SetAllOptions(window, false);
+  tShipViewScene& scene = window.GLScene1;
+  const QString hud = scene.hudHUD.Text;
+  const float heights[] = {scene.conVelocity.Height(), scene.conForce.Height(), scene.conWind.Height(),
+                           scene.conAppWind.Height()};
+  const tVector force = window.Ship->TotalForce;
+  window.Ship->Velocity = {3.0f, 1.0f, 0.0f, 0.0f};
+  window.Ship->YawRate = -0.5 * Pi / 180;
+  window.UpdateInstruments();
+  EXPECT_EQ(window.ggRudderFeedback->Progress(), 400);
+  EXPECT_EQ(scene.hudHUD.Text, hud);
+  EXPECT_EQ(scene.conVelocity.Height(), heights[0]);
+  EXPECT_EQ(scene.conForce.Height(), heights[1]);
+  EXPECT_EQ(scene.conWind.Height(), heights[2]);
+  EXPECT_EQ(scene.conAppWind.Height(), heights[3]);
+  EXPECT_EQ(window.Ship->TotalForce, force);  // no forces computed
+}
+
+TEST_F(OverlaysTest, AtRestInACalmEveryConeHasHeightZero) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  SetAllOptions(window, true);
+  for (const tCone* cone : {&window.GLScene1.conVelocity, &window.GLScene1.conForce, &window.GLScene1.conWind,
+                            &window.GLScene1.conAppWind})
+    EXPECT_EQ(cone->Height(), 0.0f);
+}
+
+TEST_F(OverlaysTest, ConesPointAlongTheirVectorsWithThreeTimesTheirLength) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  SetAllOptions(window, true);
+  window.tbHeading->setValue(90);
+  window.tbWindDir->setValue(0);
+  window.tbWindSpeed->setValue(8);
+  window.tbSpeedX->setValue(2);
+  tShipViewScene& scene = window.GLScene1;
+  EXPECT_FLOAT_EQ(scene.conVelocity.Height(), 6.0f);
+  EXPECT_NEAR((scene.conVelocity.Up() - QVector3D(0, 0, 1)).length(), 0.0f, 1e-5f);  // forward is scene +z
+  EXPECT_FLOAT_EQ(scene.conWind.Height(), 24.0f);
+  // Wind towards world +x, seen from a ship heading world +y, blows towards its starboard side
+  // (model -y), which is scene -x in the ship object's frame.
+  const QVector3D wind = scene.conWind.Up();
+  EXPECT_NEAR(wind.x(), -1.0f, 1e-4f);
+  EXPECT_NEAR(wind.z(), 0.0f, 1e-4f);
+  const tVector apparent = window.Ship->ApparentWind;
+  EXPECT_NEAR(scene.conAppWind.Height(), 3 * std::hypot(apparent.x, apparent.y), 1e-4);
+}
+
+TEST_F(OverlaysTest, MarkersStandOnTheCentresAndConesAtTwiceTheVelicHeight) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  const tShip& ship = *window.Ship;
+  tShipViewScene& scene = window.GLScene1;
+  const tVector velic = ship.GetVelicCentre();
+  EXPECT_EQ(scene.ptGravity.Positions()[0], QVector3D(ship.GravityCentre.y, ship.GravityCentre.z, ship.GravityCentre.x));
+  EXPECT_EQ(scene.ptVelic.Positions()[0], QVector3D(velic.y, velic.z, velic.x));
+  EXPECT_EQ(scene.conWind.Position(), QVector3D(0, 2 * velic.z, 0));
+  EXPECT_EQ(scene.conVelocity.Position(), QVector3D(0, 2 * velic.z, 0));
+  EXPECT_EQ(scene.conForce.Position(), QVector3D(0, 2 * velic.z + 0.25f, 0));
+}
+
+// Mend: a ship without sail area has no velic centre; its marker stays hidden and the cones
+// stand at twice the height of the centre of gravity.
+TEST_F(OverlaysTest, WithoutSailsTheVelicMarkerHidesAndTheConesStandOnGravity) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  ASSERT_EQ(window.Ship->SailCount(), 0);
+  window.ckVelic->click();
+  tShipViewScene& scene = window.GLScene1;
+  EXPECT_FALSE(scene.ptVelic.Visible);
+  EXPECT_TRUE(std::isfinite(scene.ptVelic.Positions()[0].y()));
+  const float gravityHeight = window.Ship->GravityCentre.z;
+  EXPECT_EQ(scene.conAppWind.Position(), QVector3D(0, 2 * gravityHeight, 0));
+
+  // A ship with sails shows it again.
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  EXPECT_TRUE(scene.ptVelic.Visible);
+}
+
+TEST_F(OverlaysTest, TheHeadUpTextHasItsFiveLines) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  window.ckHUD->click();
+  tShip& ship = *window.Ship;
+  ship.Velocity = {1.5f, -2.25f, 0.0f, 0.0f};
+  ship.YawRate = 2.0 * Pi / 180;
+  ship.RollRate = -1.0 * Pi / 180;
+  ship.WorldPosition = {12.5f, -300.0f, ship.WorldPosition.z, 1.0f};
+  ship.SetHeadingDeg(45.0);
+  ship.Heel = 10.0 * Pi / 180;
+  window.UpdateInstruments();
+
+  const QString text = window.GLScene1.hudHUD.Text;
+  const QStringList lines = text.split(QChar(13));
+  ASSERT_EQ(lines.size(), 6);  // each line ends in a carriage return
+  EXPECT_EQ(lines[5], QString());
+  const QString point = QLocale::system().decimalPoint();
+  const auto numbers = [&](QString s) { return s.replace(QLatin1Char('.'), point); };
+  EXPECT_EQ(lines[0], QStringLiteral("                 X       Y       Rot     Heel"));
+  EXPECT_EQ(lines[1], numbers(QStringLiteral("Speed       :   1.500  -2.250   2.000  -1.000")));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Acceleration: "))) << lines[2].toStdString();
+  EXPECT_EQ(lines[2].size(), 13 + 4 * 8);
+  const tVector apparent = ship.ApparentWind;
+  EXPECT_EQ(lines[3], numbers(QString::asprintf("Apparnt wind: %7.3f %7.3f", apparent.x, apparent.y)));
+  EXPECT_EQ(lines[4], numbers(QStringLiteral("Position    :  12.500 -300.000  45.000  10.000")));
+  EXPECT_EQ(window.GLScene1.hudHUD.FontFamily, QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(window.GLScene1.hudHUD.FontPixelSize, 11);
+}
+
+TEST_F(OverlaysTest, TheTrajectoryKeepsTheLatestFiveHundredPoints) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  tLines& line = window.GLScene1.linTrajectory;
+  window.TimerTrajectoryTimer();  // stopped: nothing recorded
+  EXPECT_EQ(line.NodeCount(), 0);
+  window.acRunExecute();
+  for (int i = 0; i < 501; ++i) {
+    window.Ship->WorldPosition.x = static_cast<float>(i);
+    window.ShipObject->UpdatePose();
+    window.TimerTrajectoryTimer();
+    ASSERT_LE(line.NodeCount(), TdlgShipViewer::MaxTrajectoryPoints);
+  }
+  EXPECT_EQ(line.NodeCount(), 500);
+  EXPECT_EQ(line.Nodes().front().z(), 1.0f);  // point 0 went with the 501st
+  EXPECT_EQ(line.Nodes().back().z(), 500.0f);
+
+  // Unchecking empties it; checked again, the next tick starts a new line.
+  window.ckTrajectory->click();
+  EXPECT_EQ(line.NodeCount(), 0);
+  EXPECT_FALSE(line.Visible);
+  window.TimerTrajectoryTimer();
+  EXPECT_EQ(line.NodeCount(), 0);
+  window.ckTrajectory->click();
+  window.TimerTrajectoryTimer();
+  EXPECT_EQ(line.NodeCount(), 1);
+  EXPECT_TRUE(line.Visible);
+}
+
+TEST_F(OverlaysTest, TheSeaGridFollowsAFarShipAndDropsUnderAHighCamera) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  tXYZGrid& sea = window.GLScene1.xyzSea;
+  window.acRunExecute();
+  window.Ship->WorldPosition.x = 89.0f;
+  window.ShipObject->UpdatePose();
+  window.TimerTrajectoryTimer();
+  EXPECT_EQ(sea.Position(), QVector3D(0, 0, 0));
+  window.Ship->WorldPosition.x = 95.0f;
+  window.ShipObject->UpdatePose();
+  window.TimerTrajectoryTimer();
+  EXPECT_EQ(sea.Position(), window.ShipObject->Position());  // at keel depth
+  EXPECT_LT(sea.Position().y(), 0.0f);
+
+  window.RefreshOverlays();
+  EXPECT_EQ(sea.Position().y(), 0.0f);
+  window.GLScene1.dcCamFree.SetPosition(0.0f, 150.0f, 0.0f);
+  window.RefreshOverlays();
+  EXPECT_EQ(sea.Position().y(), -50.0f);
+  EXPECT_EQ(sea.Position().z(), window.ShipObject->Position().z());  // x and z stay
+  window.GLScene1.dcCamFree.SetPosition(0.0f, 100.0f, 0.0f);  // the camera at 100: not above
+  window.RefreshOverlays();
+  EXPECT_EQ(sea.Position().y(), 0.0f);
+}
+
+struct tThrustCase {
+  double Thrust;
+  tColor Colour;
+};
+
+class ThrustColourTest : public ::testing::TestWithParam<tThrustCase> {};
+
+TEST_P(ThrustColourTest, GreenAheadRedAsternFullAtTen) {
+  EXPECT_EQ(SailThrustColour(GetParam().Thrust), GetParam().Colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Thrusts, ThrustColourTest,
+                         ::testing::Values(tThrustCase{5.0, {0.0f, 0.5f, 0.0f, 0.0f}},
+                                           tThrustCase{-20.0, {1.0f, 0.0f, 0.0f, 0.0f}},
+                                           tThrustCase{0.0, {0.0f, 0.0f, 0.0f, 0.0f}},
+                                           tThrustCase{10.0, {0.0f, 1.0f, 0.0f, 0.0f}},
+                                           tThrustCase{-2.5, {0.25f, 0.0f, 0.0f, 0.0f}},
+                                           tThrustCase{NAN, {0.0f, 0.0f, 0.0f, 0.0f}},
+                                           tThrustCase{INFINITY, {0.0f, 1.0f, 0.0f, 0.0f}}));
+
+TEST_F(OverlaysTest, SailsShowTheirThrustUnlitAndGetTheirClothBackWhenSwitchedOff) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  window.tbWindSpeed->setValue(8);
+  window.tbWindDir->setValue(0);  // from astern
+  tGLShip& object = *window.ShipObject;
+  ASSERT_EQ(object.SailObjects.size(), window.Ship->Sails.size());
+  bool someThrust = false;
+  for (std::size_t i = 0; i < object.SailObjects.size(); ++i) {
+    const tPolygon& sail = *object.SailObjects[i];
+    EXPECT_EQ(sail.LibMaterial(), nullptr);
+    EXPECT_TRUE(sail.Material.Unlit);
+    EXPECT_EQ(sail.Material.Front.Diffuse, SailThrustColour(window.Ship->Sails[i]->Thrust));
+    EXPECT_EQ(sail.Material.Back.Diffuse, sail.Material.Front.Diffuse);
+    someThrust = someThrust || window.Ship->Sails[i]->Thrust > 0.1;
+  }
+  EXPECT_TRUE(someThrust);
+
+  window.ckSailThrust->click();
+  for (const tPolygon* sail : window.ShipObject->SailObjects) {
+    ASSERT_NE(sail->LibMaterial(), nullptr);
+    EXPECT_EQ(sail->LibMaterial()->Name, "matSail");
+  }
+}
+
+TEST_F(OverlaysTest, WireFrameDrawsGreenEdgesWhileTheSailsKeepTheirThrustFill) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  window.tbRudder->setValue(20);
+  window.ckWireFrame->click();
+  const tGLShip& object = *window.ShipObject;
+  EXPECT_EQ(object.HullObject->LibMaterial()->Name, "matGreenWire");
+  EXPECT_EQ(object.RudderObject->LibMaterial()->Name, "matGreenWire");
+  for (const tCylinder* mast : object.MastObjects) EXPECT_EQ(mast->LibMaterial()->Name, "matGreenWire");
+  for (const tPolygon* sail : object.SailObjects) {
+    EXPECT_EQ(sail->LibMaterial(), nullptr);
+    EXPECT_EQ(sail->Material.PolygonMode, tPolygonMode::Fill);
+  }
+  EXPECT_EQ(object.RudderObject->TurnAngle(), 20.0);  // rebuilt objects keep the rudder angle
+}

@@ -1,0 +1,431 @@
+// Sailing from the window: Run, Stop, Step and Reset, the frames, the Situation bars, the
+// manoeuvre rows and the rudder-feedback gauge. Frames are driven by calling the clock's
+// handler with chosen time steps; nothing waits on the real clock.
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <cmath>
+
+#include "FrameClock.h"
+#include "NeedleGauge.h"
+#include "SceneViewer.h"
+#include "ShipViewerFixture.h"
+#include "Situation.h"
+
+namespace {
+
+class SimulationTest : public ShipViewerTest {
+ protected:
+  TdlgShipViewer& StartWithDefaultShip() {
+    Prompter.Answers = {QMessageBox::Yes};
+    return Start();
+  }
+  TdlgShipViewer& StartWithSample(const QString& sample) {
+    CopySample(sample, QStringLiteral("Knorr.ship"));
+    return Start();
+  }
+  TdlgShipViewer& StartWithoutShip() {
+    Prompter.Answers = {QMessageBox::No};
+    return Start();
+  }
+};
+
+void ExpectStopped(const TdlgShipViewer& window) {
+  EXPECT_FALSE(window.Running());
+  EXPECT_FALSE(window.btRun->isChecked());
+  EXPECT_TRUE(window.btStop->isChecked());
+}
+
+// Every node's place and axes below `node` have numbers.
+void ExpectFiniteScene(const tSceneNode& node) {
+  const QMatrix4x4 m = node.AbsoluteMatrix();
+  for (int i = 0; i < 16; ++i) ASSERT_TRUE(std::isfinite(m.constData()[i])) << node.Name;
+  for (const auto& child : node.Children()) ExpectFiniteScene(*child);
+}
+
+}  // namespace
+
+TEST_F(SimulationTest, StartsStoppedWithTheClockOffAndTheCommandsInTheMenu) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  ExpectStopped(window);
+  EXPECT_FALSE(window.Cadencer->Enabled());
+  EXPECT_EQ(window.Cadencer->SleepLength, 5);
+  EXPECT_EQ(window.Cadencer->MaxDeltaTime(), 1.0);
+  EXPECT_EQ(window.Simulation1->actions(), (QList<QAction*>{window.acRun, window.acStop, window.acStep, window.acReset}));
+  EXPECT_EQ(window.btReset->text(), QStringLiteral("Reset"));
+  EXPECT_FALSE(window.ckStaticShip->isChecked());
+  EXPECT_EQ(window.ckStaticShip->toolTip(), QStringLiteral("The ship position is fixed on (0,0)"));
+  EXPECT_EQ(window.TimerTrajectory->interval(), 5000);
+  EXPECT_TRUE(window.TimerTrajectory->isActive());
+}
+
+TEST_F(SimulationTest, RunMovesTheShipFrameByFrameAndStopHoldsIt) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedX->setValue(4);
+  window.btRun->click();
+  EXPECT_TRUE(window.Running());
+  EXPECT_TRUE(window.btRun->isChecked());
+  EXPECT_FALSE(window.btStop->isChecked());
+  EXPECT_TRUE(window.Cadencer->Enabled());
+
+  window.CadencerProgress(0.1, 0.1);
+  EXPECT_GT(window.Ship->WorldPosition.x, 0.3f);
+  EXPECT_EQ(window.ShipObject->Position().z(), window.Ship->WorldPosition.x);  // the 3D ship follows
+
+  // F10 from the focused window stops it; later frames (a camera drag) move nothing.
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);
+  QTest::keyClick(&window, Qt::Key_F10);
+  ExpectStopped(window);
+  EXPECT_FALSE(window.Cadencer->Enabled());
+  const float x = window.Ship->WorldPosition.x;
+  window.CadencerProgress(0.1, 0.2);
+  EXPECT_EQ(window.Ship->WorldPosition.x, x);
+}
+
+TEST_F(SimulationTest, StepFromStoppedAdvancesExactlyHalfASecondAndLeavesStopPressed) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedX->setValue(3);
+  window.tbSpeedR->setValue(2);
+  tWorld world;
+  tShip expected(world);
+  BuildDefaultShip(expected);
+  ApplySituation(expected, {.SpeedX = 3.0, .RateOfTurnDeg = 2.0});
+  StepInSubSteps(expected, 0.5);
+
+  window.acStep->trigger();
+  ExpectStopped(window);
+  EXPECT_FALSE(window.Cadencer->Enabled());
+  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
+  EXPECT_EQ(window.Ship->Velocity, expected.Velocity);
+  EXPECT_EQ(window.Ship->HeadingDeg(), expected.HeadingDeg());
+  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 1);  // Step records one point
+}
+
+// Mend: 0.5 s in one step throws the default ship's 5 m/s of leeway to 1e6 m/s within four
+// steps; the window's Step takes it in sub-steps.
+TEST_F(SimulationTest, RepeatedStepsWithLeewayStayBounded) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedY->setValue(5);
+  for (int i = 0; i < 4; ++i) window.acStep->trigger();
+  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 5.0f);
+  // A whole-second frame after a pause, at a leeway the single step could not take.
+  window.tbSpeedY->setValue(10);
+  window.acRun->trigger();
+  for (int i = 0; i < 5; ++i) window.CadencerProgress(1.0, 1.0);
+  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 10.0f);
+}
+
+TEST_F(SimulationTest, ResetWhileRunningPutsTheShipAtTheOriginAtRestAndStops) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedX->setValue(5);
+  window.tbHeading->setValue(90);
+  window.tbHeel->setValue(10);
+  window.acRun->trigger();
+  for (int i = 0; i < 3; ++i) {
+    window.CadencerProgress(0.2, 0.0);
+    window.TimerTrajectoryTimer();
+  }
+  ASSERT_EQ(window.GLScene1.linTrajectory.NodeCount(), 3);
+
+  window.acReset->trigger();
+  ExpectStopped(window);
+  EXPECT_TRUE(window.Cadencer->Enabled());  // the clock is left as it was
+  const tShip& ship = *window.Ship;
+  EXPECT_EQ(ship.WorldPosition.x, 0.0f);
+  EXPECT_EQ(ship.WorldPosition.y, 0.0f);
+  EXPECT_EQ(ship.Velocity, NullVector);
+  EXPECT_EQ(ship.HeadingDeg(), 0.0);
+  EXPECT_EQ(ship.Heel, 0.0);
+  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 0);
+  EXPECT_EQ(window.ShipObject->TurnAngle(), 0.0);
+  // The bars keep their positions.
+  EXPECT_EQ(window.tbSpeedX->value(), 5);
+  EXPECT_EQ(window.tbHeading->value(), 90);
+}
+
+TEST_F(SimulationTest, StaticShipTurnsAndHeelsButStaysAtTheOrigin) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  window.tbWindSpeed->setValue(10);
+  window.tbWindDir->setValue(90);
+  window.tbSpeedX->setValue(5);
+  window.tbSpeedR->setValue(3);
+  window.ckStaticShip->setChecked(true);
+  window.acRun->trigger();
+  for (int i = 0; i < 10; ++i) window.CadencerProgress(0.1, 0.0);
+  const tShip& ship = *window.Ship;
+  EXPECT_EQ(ship.WorldPosition, (tVector{0.0f, 0.0f, static_cast<float>(-ship.Hull->Draught), 1.0f}));
+  EXPECT_GT(ship.HeadingDeg(), 1.0);
+  EXPECT_NE(ship.Heel, 0.0);
+  EXPECT_GT(ship.Velocity.x, 0.0f);
+}
+
+struct tBarCase {
+  const char* Bar;
+  int Value;
+  const char* Label;
+  QString Text;
+};
+
+class SituationBarTest : public SimulationTest, public ::testing::WithParamInterface<tBarCase> {};
+
+TEST_P(SituationBarTest, SetsItsLabelAndTheModel) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  auto* bar = window.findChild<QSlider*>(QString::fromLatin1(GetParam().Bar));
+  auto* label = window.findChild<QLabel*>(QString::fromLatin1(GetParam().Label));
+  ASSERT_TRUE(bar && label);
+  bar->setValue(GetParam().Value);
+  EXPECT_EQ(label->text(), GetParam().Text);
+
+  // Every bar re-applies all of them: the model holds what all bars say.
+  const tShip& ship = *window.Ship;
+  const double degree = Pi / 180;
+  EXPECT_EQ(ship.Velocity.x, static_cast<float>(window.tbSpeedX->value()));
+  EXPECT_EQ(ship.Velocity.y, static_cast<float>(window.tbSpeedY->value()));
+  EXPECT_DOUBLE_EQ(ship.YawRate, window.tbSpeedR->value() * degree);
+  EXPECT_NEAR(ship.HeadingDeg(), window.tbHeading->value() % 360, 1e-3);
+  EXPECT_DOUBLE_EQ(ship.Heel, window.tbHeel->value() * degree);
+  const double direction = window.tbWindDir->value() * degree;
+  EXPECT_NEAR(window.World.Wind.x, window.tbWindSpeed->value() * std::cos(direction), 1e-4);
+  EXPECT_NEAR(window.World.Wind.y, window.tbWindSpeed->value() * std::sin(direction), 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bars, SituationBarTest,
+    ::testing::Values(tBarCase{"tbSpeedX", -7, "lblSpeedX", QStringLiteral("-7 m/s")},
+                      tBarCase{"tbSpeedY", 3, "lblSpeedY", QStringLiteral("3 m/s")},
+                      tBarCase{"tbSpeedR", 5, "lblSpeedR", QStringLiteral("5 \u00B0/s")},
+                      tBarCase{"tbHeading", 135, "lblHeading", QStringLiteral("135 \u00B0")},
+                      tBarCase{"tbHeel", -30, "lblHeel", QStringLiteral("-30 \u00B0")},
+                      tBarCase{"tbWindDir", 270, "lblWindDir", QStringLiteral("270 \u00B0")},
+                      tBarCase{"tbWindSpeed", 12, "lblWindSpeed", QStringLiteral("12 m/s")}));
+
+TEST_F(SimulationTest, TheWindBarReappliesTheMotionBarsAlsoWhileRunning) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedX->setValue(6);
+  window.acRun->trigger();
+  window.CadencerProgress(0.5, 0.5);
+  window.tbWindSpeed->setValue(4);
+  window.CadencerProgress(0.5, 1.0);
+  const float x = window.Ship->WorldPosition.x;
+  ASSERT_NE(window.Ship->Velocity.x, 6.0f);  // water resistance slowed it
+  window.tbWindDir->setValue(45);
+  EXPECT_EQ(window.Ship->Velocity.x, 6.0f);
+  EXPECT_EQ(window.Ship->WorldPosition.x, x);  // the position is not touched
+  // The sea grid's dense lines run across the new wind.
+  const QVector3D along = window.GLScene1.xyzSea.Direction();
+  EXPECT_NEAR(along.x(), std::sin(45 * Pi / 180), 1e-5);  // model y -> scene x
+  EXPECT_NEAR(along.z(), std::cos(45 * Pi / 180), 1e-5);  // model x -> scene z
+}
+
+TEST_F(SimulationTest, RateOfTurnFiveGivesFiveDegreesASecondAndPinsTheGauge) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbSpeedR->setValue(5);
+  EXPECT_DOUBLE_EQ(window.Ship->YawRate, 5 * Pi / 180);
+  EXPECT_EQ(window.ggRudderFeedback->Progress(), -1000);  // -4000 held at the end
+  window.tbSpeedR->setValue(0);
+  EXPECT_EQ(window.ggRudderFeedback->Progress(), 0);
+}
+
+struct tGaugeCase {
+  double Value;
+  int Shown;
+};
+
+class NeedleGaugeTest : public ShipViewerTest, public ::testing::WithParamInterface<tGaugeCase> {};
+
+// Mend: the value is held in floating point before it becomes an integer.
+TEST_P(NeedleGaugeTest, RoundsAndHoldsTheValueInItsRange) {
+  tNeedleGauge gauge;
+  gauge.SetRange(-1000, 1000);
+  gauge.SetProgress(GetParam().Value);
+  EXPECT_EQ(gauge.Progress(), GetParam().Shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NeedleGaugeTest,
+                         ::testing::Values(tGaugeCase{0.0, 0}, tGaugeCase{499.6, 500}, tGaugeCase{-4000.0, -1000},
+                                           tGaugeCase{1e300, 1000}, tGaugeCase{-INFINITY, -1000},
+                                           tGaugeCase{INFINITY, 1000}, tGaugeCase{NAN, 0}, tGaugeCase{3e9, 1000}));
+
+// --- Manoeuvre rows
+
+TEST_F(SimulationTest, ListsHoldTheSailsThenTheGroupsAndRowsStartOnTheirGroup) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  const tShip& ship = *window.Ship;
+  const int sails = ship.SailCount();
+  const int groups = static_cast<int>(ship.SailGroups.size());
+  ASSERT_GE(groups, 3);
+  for (QComboBox* list : {window.cbObject1, window.cbObject2, window.cbObject3}) {
+    ASSERT_EQ(list->count(), sails + groups);
+    EXPECT_EQ(list->itemText(0), QString::fromStdString(ship.Sails[0]->Name));
+    EXPECT_EQ(list->itemText(sails), QStringLiteral("Sail grp 0"));
+    EXPECT_EQ(list->itemText(sails + groups - 1), QStringLiteral("Sail grp %1").arg(groups - 1));
+  }
+  EXPECT_EQ(window.cbObject1->currentIndex(), sails);
+  EXPECT_EQ(window.cbObject2->currentIndex(), sails + 1);
+  EXPECT_EQ(window.cbObject3->currentIndex(), sails + 2);
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), 0);
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject2), 1);
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), 2);
+}
+
+TEST_F(SimulationTest, AGroupRowTrimsEverySailOfTheGroupUnreefed) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  tShip& ship = *window.Ship;
+  for (auto& sail : ship.Sails) sail->SetTrim(1, 0.0);
+  window.tbObject2->setValue(25);
+  EXPECT_EQ(window.lblObject2->text(), QStringLiteral("25 \u00B0"));
+  for (const auto& sail : ship.Sails) {
+    const bool inGroup = sail->SailGroup == 1;
+    EXPECT_NEAR(sail->AngleDeg(), inGroup ? 25.0 : 0.0, 1e-9) << sail->Name;
+    EXPECT_EQ(sail->ReefState, inGroup ? 0 : 1) << sail->Name;
+  }
+  // The 3D sails show the trim.
+  for (std::size_t i = 0; i < ship.Sails.size(); ++i) {
+    if (ship.Sails[i]->SailGroup == 1 && ship.Sails[i]->SailKind() == skSquare) {
+      EXPECT_EQ(window.ShipObject->SailObjects[i]->TurnAngle(), 25.0) << ship.Sails[i]->Name;
+    }
+  }
+}
+
+TEST_F(SimulationTest, PickingASailMovesTheBarToItsTrimAndThenTrimsThatSailOnly) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  tShip& ship = *window.Ship;
+  tSail& first = *ship.Sails[0];
+  first.SetTrim(0, 12.4 * Pi / 180);
+  window.cbObject3->setCurrentIndex(0);
+  window.cbObjectChange(window.cbObject3);
+  EXPECT_EQ(window.tbObject3->value(), 12);
+  EXPECT_EQ(window.lblObject3->text(), QStringLiteral("12\u00B0"));
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), -3);
+  EXPECT_NEAR(first.AngleDeg(), 12.4, 1e-9);  // picking alone changes no sail
+
+  window.tbObject3->setValue(-40);
+  EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
+  for (std::size_t i = 1; i < ship.Sails.size(); ++i) EXPECT_NE(ship.Sails[i]->AngleDeg(), -40.0);
+
+  // Picking a group entry puts the bar back to 0 without touching the sails.
+  window.cbObject3->setCurrentIndex(ship.SailCount() + 1);
+  window.cbObjectChange(window.cbObject3);
+  EXPECT_EQ(window.tbObject3->value(), 0);
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), 1);
+  EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
+}
+
+TEST_F(SimulationTest, RudderBarTurnsTheRudderDownToMinusNinety) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.tbRudder->setValue(-200);
+  EXPECT_EQ(window.tbRudder->value(), -90);
+  EXPECT_EQ(window.lblRudder->text(), QStringLiteral("-90 \u00B0"));
+  EXPECT_DOUBLE_EQ(window.Ship->Rudder->AngleDeg(), -90.0);
+  EXPECT_EQ(window.ShipObject->RudderObject->TurnAngle(), -90.0);
+}
+
+// Mend: a row whose target does not exist is disabled, and a group number past the present
+// groups (left by regrouping sails after the lists were filled) trims nothing.
+TEST_F(SimulationTest, TrimBarsWithoutTargetAreDisabledAndVanishedGroupsAreIgnored) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Knorr.ship"));
+  tShip& ship = *window.Ship;
+  ASSERT_EQ(ship.SailGroups.size(), 1u);
+  EXPECT_TRUE(window.tbObject1->isEnabled());
+  EXPECT_FALSE(window.tbObject2->isEnabled());
+  EXPECT_FALSE(window.tbObject3->isEnabled());
+  window.tbObject2->setValue(30);  // as the trim keys would
+  EXPECT_EQ(ship.Sails[0]->AngleDeg(), 0.0);
+
+  // The only sail leaves every group, as a panel edit of its group number can do without
+  // refilling the lists: row 1 still names group 0, which no longer exists.
+  ship.Sails[0]->SailGroup = -1;
+  ship.BuildSailGroups();
+  ASSERT_TRUE(ship.SailGroups.empty());
+  window.tbObject1->setValue(20);
+  EXPECT_EQ(ship.Sails[0]->AngleDeg(), 0.0);
+  EXPECT_FALSE(window.tbObject1->isEnabled());
+}
+
+TEST_F(SimulationTest, WithoutSailGroupsTheBarsIgnoreChangesUntilASailIsPicked) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  for (QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3}) {
+    EXPECT_EQ(TdlgShipViewer::TrimTarget(bar), TdlgShipViewer::NoTrimTarget);
+    EXPECT_FALSE(bar->isEnabled());
+    bar->setValue(10);
+  }
+  EXPECT_EQ(window.cbObject1->count(), 0);
+}
+
+// Mend: without a ship nothing acts, and nothing crashes.
+TEST_F(SimulationTest, WithoutAShipTheCommandsBarsAndTimerDoNothing) {
+  TdlgShipViewer& window = StartWithoutShip();
+  ASSERT_FALSE(window.ShipAttached());
+  EXPECT_FALSE(window.acRun->isEnabled());
+  window.acRunExecute();
+  EXPECT_FALSE(window.Running());
+  EXPECT_FALSE(window.Cadencer->Enabled());
+  window.acStepExecute();
+  window.acResetExecute();
+  window.CadencerProgress(1.0, 1.0);
+  window.TimerTrajectoryTimer();
+  for (QSlider* bar : {window.tbWindSpeed, window.tbSpeedX, window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+    bar->setValue(bar->maximum());
+  window.cbObjectChange(window.cbObject1);
+  window.ckWireFrame->click();
+  window.ckSailThrust->click();
+  window.ckHUD->click();
+  ExpectStopped(window);
+  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 0);
+  EXPECT_FALSE(window.ShipAttached());
+}
+
+TEST_F(SimulationTest, AFailedLoadKeepsTheRowsOnTheShipThatStays) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  window.cbObject1->setCurrentIndex(1);
+  window.cbObjectChange(window.cbObject1);
+  const QString broken = WriteFile(QStringLiteral("broken.ship"), "[Ship]\nbroken\n\n1\nmany\n");
+  ASSERT_FALSE(ReaderMessage(broken).isEmpty());
+  Load(broken);
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  window.tbObject1->setValue(33);
+  EXPECT_NEAR(window.Ship->Sails[1]->AngleDeg(), 33.0, 1e-9);
+
+  // Loading another ship refills the rows for it.
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  EXPECT_EQ(window.cbObject1->count(), window.Ship->SailCount() + static_cast<int>(window.Ship->SailGroups.size()));
+  window.tbObject1->setValue(-10);
+  window.acStep->trigger();
+}
+
+// Mend: a model that diverges leaves no non-number in the scene; Reset brings it back.
+TEST_F(SimulationTest, ADivergedModelStillDrawsAndResetRecovers) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  for (QCheckBox* box : {window.ckVelocity, window.ckAcceleration, window.ckWind, window.ckAppWind, window.ckHUD,
+                         window.ckGravity, window.ckVelic, window.ckLateral})
+    box->click();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.acRun->trigger();
+  window.Ship->Velocity.x = NAN;
+  window.Ship->YawRate = INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    window.CadencerProgress(0.1, 0.0);
+    window.TimerTrajectoryTimer();
+  }
+  ExpectFiniteScene(window.GLScene1.Scene.Root());
+  for (const tCone* cone : {&window.GLScene1.conVelocity, &window.GLScene1.conForce, &window.GLScene1.conAppWind})
+    EXPECT_TRUE(std::isfinite(cone->Height()));
+  EXPECT_FALSE(window.glsViewer->grabFramebuffer().isNull());
+
+  window.acResetExecute();
+  window.acRunExecute();
+  window.CadencerProgress(0.1, 0.0);
+  EXPECT_TRUE(std::isfinite(window.Ship->Velocity.x));
+  EXPECT_TRUE(std::isfinite(window.Ship->WorldPosition.x));
+  ExpectFiniteScene(window.GLScene1.Scene.Root());
+}

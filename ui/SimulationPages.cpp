@@ -1,0 +1,241 @@
+// The controls of the pages "3D view" (the overlay options), "Situation" (wind and motion) and
+// "Simulation" (Run, Stop, Step, Reset, the manoeuvre rows and the rudder feedback), the frame
+// clock and the trajectory timer, each wired to its handler.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "FrameClock.h"
+#include "NeedleGauge.h"
+#include "SceneViewer.h"
+#include "dlgShipViewerU.h"
+
+namespace {
+
+template <class tWidget, class... tArgs>
+tWidget* Named(const char* name, tArgs&&... args) {
+  auto* widget = new tWidget(std::forward<tArgs>(args)...);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+// The pages are low: groups keep their margins and spacing small.
+void Tighten(QLayout& layout) {
+  layout.setContentsMargins(4, 1, 4, 1);
+  layout.setSpacing(1);
+}
+
+QSlider* AddBar(const char* name, int minimum, int maximum, int pageStep, int tickStep) {
+  auto* bar = Named<QSlider>(name, Qt::Horizontal);
+  bar->setRange(minimum, maximum);
+  bar->setPageStep(pageStep);
+  bar->setSingleStep(1);
+  bar->setTickInterval(tickStep);
+  bar->setTickPosition(QSlider::NoTicks);
+  bar->setValue(0);
+  bar->setMinimumWidth(60);
+  return bar;
+}
+
+// A value label wide enough for its longest text, so that the bars do not jump as it changes.
+QLabel* AddValueLabel(const char* name, const QString& initial, const QString& widest) {
+  auto* label = Named<QLabel>(name, initial);
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 2);
+  return label;
+}
+
+// One row of a Situation group: caption, bar, value label.
+void AddSituationRow(QGridLayout& grid, int row, int column, const QString& caption, QSlider* bar, QLabel* value) {
+  auto* label = new QLabel(caption);
+  label->setBuddy(bar);
+  grid.addWidget(label, row, column);
+  grid.addWidget(bar, row, column + 1);
+  grid.addWidget(value, row, column + 2);
+  grid.setColumnStretch(column + 1, 1);
+}
+
+QToolButton* AddCommandButton(const char* name, QAction* action) {
+  auto* button = Named<QToolButton>(name);
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return button;
+}
+
+}  // namespace
+
+void TdlgShipViewer::CreateSimulationPages() {
+  const QString degrees = QStringLiteral("-360 \u00B0");
+  const QString speed = QStringLiteral("-15 m/s");
+
+  // --- "3D view": the overlay options in three columns
+  auto* viewPage = new QHBoxLayout(tab3DView);
+  Tighten(*viewPage);
+  grpOptions = Named<QGroupBox>("grpOptions", QStringLiteral("&Options"));
+  auto* options = new QGridLayout(grpOptions);
+  Tighten(*options);
+  options->setHorizontalSpacing(8);
+  const auto option = [&](const char* name, const QString& caption, bool checked, int row, int column) {
+    auto* box = Named<QCheckBox>(name, caption);
+    box->setChecked(checked);
+    options->addWidget(box, row, column);
+    return box;
+  };
+  ckGravity = option("ckGravity", QStringLiteral("&Gravity centre"), false, 0, 0);
+  ckVelic = option("ckVelic", QStringLiteral("Veli&c centre"), false, 1, 0);
+  ckLateral = option("ckLateral", QStringLiteral("&Lateral resistance"), false, 2, 0);
+  ckSailThrust = option("ckSailThrust", QStringLiteral("Sail t&hrust"), true, 3, 0);
+  ckWireFrame = option("ckWireFrame", QStringLiteral("Wire &frame"), false, 0, 1);
+  ckSeaGrid = option("ckSeaGrid", QStringLiteral("Sea &grid"), true, 1, 1);
+  ckHUD = option("ckHUD", QStringLiteral("&HUD"), false, 2, 1);
+  ckTrajectory = option("ckTrajectory", QStringLiteral("&Trajectory"), true, 3, 1);
+  ckVelocity = option("ckVelocity", QStringLiteral("&Velocity vector"), false, 0, 2);
+  ckAcceleration = option("ckAcceleration", QStringLiteral("A&cceleration vec."), false, 1, 2);
+  ckAcceleration->setToolTip(QStringLiteral("Acceleration vector"));
+  ckWind = option("ckWind", QStringLiteral("Wind vector"), false, 2, 2);
+  ckAppWind = option("ckAppWind", QStringLiteral("Apparent wind vec."), true, 3, 2);
+  for (QCheckBox* box : {ckGravity, ckVelic, ckLateral, ckSeaGrid, ckHUD, ckVelocity, ckAcceleration, ckWind, ckAppWind})
+    connect(box, &QCheckBox::clicked, this, &TdlgShipViewer::OnPictureOptionsChange);
+  connect(ckSailThrust, &QCheckBox::clicked, this, &TdlgShipViewer::ckSailThrustClick);
+  connect(ckWireFrame, &QCheckBox::clicked, this, &TdlgShipViewer::ckWireFrameClick);
+  connect(ckTrajectory, &QCheckBox::clicked, this, &TdlgShipViewer::ckTrajectoryClick);
+  viewPage->addWidget(grpOptions);
+  viewPage->addStretch(1);
+
+  // --- "Situation": the wind, and the ship's motion in two columns
+  auto* situationPage = new QHBoxLayout(tabEnvironment);
+  Tighten(*situationPage);
+  grpWind = Named<QGroupBox>("grpWind", QStringLiteral("&Wind"));
+  auto* wind = new QGridLayout(grpWind);
+  Tighten(*wind);
+  tbWindDir = AddBar("tbWindDir", 0, 360, 15, 15);
+  tbWindSpeed = AddBar("tbWindSpeed", 0, 30, 1, 1);
+  lblWindDir = AddValueLabel("lblWindDir", QStringLiteral("0\u00B0"), degrees);
+  lblWindSpeed = AddValueLabel("lblWindSpeed", QStringLiteral("0 m/s"), speed);
+  AddSituationRow(*wind, 0, 0, QStringLiteral("Direction:"), tbWindDir, lblWindDir);
+  AddSituationRow(*wind, 1, 0, QStringLiteral("Speed:"), tbWindSpeed, lblWindSpeed);
+  wind->setRowStretch(2, 1);
+
+  grpShipMotion = Named<QGroupBox>("grpShipMotion", QStringLiteral("&Ship"));
+  auto* motion = new QGridLayout(grpShipMotion);
+  Tighten(*motion);
+  motion->setHorizontalSpacing(6);
+  tbSpeedX = AddBar("tbSpeedX", -15, 15, 1, 1);
+  tbSpeedY = AddBar("tbSpeedY", -15, 15, 1, 1);
+  tbHeading = AddBar("tbHeading", 0, 360, 15, 15);
+  tbHeel = AddBar("tbHeel", -90, 90, 15, 5);
+  tbSpeedR = AddBar("tbSpeedR", -15, 15, 1, 1);
+  lblSpeedX = AddValueLabel("lblSpeedX", QStringLiteral("0 m/s"), speed);
+  lblSpeedY = AddValueLabel("lblSpeedY", QStringLiteral("0 m/s"), speed);
+  lblHeading = AddValueLabel("lblHeading", QStringLiteral("0\u00B0"), degrees);
+  lblHeel = AddValueLabel("lblHeel", QStringLiteral("0\u00B0"), degrees);
+  lblSpeedR = AddValueLabel("lblSpeedR", QStringLiteral("0 \u00B0/s"), QStringLiteral("-15 \u00B0/s"));
+  AddSituationRow(*motion, 0, 0, QStringLiteral("Speed:"), tbSpeedX, lblSpeedX);
+  AddSituationRow(*motion, 1, 0, QStringLiteral("&Leeway:"), tbSpeedY, lblSpeedY);
+  AddSituationRow(*motion, 2, 0, QStringLiteral("&Rotation:"), tbSpeedR, lblSpeedR);
+  AddSituationRow(*motion, 0, 3, QStringLiteral("Heading:"), tbHeading, lblHeading);
+  AddSituationRow(*motion, 1, 3, QStringLiteral("&Heel:"), tbHeel, lblHeel);
+  motion->setRowStretch(3, 1);
+  for (QSlider* bar : {tbWindDir, tbWindSpeed, tbSpeedX, tbSpeedY, tbHeading, tbHeel, tbSpeedR})
+    connect(bar, &QSlider::valueChanged, this, &TdlgShipViewer::OnEnvironmentChange);
+  situationPage->addWidget(grpWind, 2);
+  situationPage->addWidget(grpShipMotion, 5);
+
+  // --- "Simulation": the commands, the manoeuvre rows and the rudder feedback
+  acRun->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  acStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+  acStep->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
+  acReset->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+  connect(acRun, &QAction::triggered, this, &TdlgShipViewer::acRunExecute);
+  connect(acStop, &QAction::triggered, this, &TdlgShipViewer::acStopExecute);
+  connect(acStep, &QAction::triggered, this, &TdlgShipViewer::acStepExecute);
+  connect(acReset, &QAction::triggered, this, &TdlgShipViewer::acResetExecute);
+
+  auto* simulationPage = new QHBoxLayout(tabSimulation);
+  Tighten(*simulationPage);
+  auto* commands = new QGridLayout;
+  commands->setSpacing(2);
+  btRun = AddCommandButton("btRun", acRun);
+  btStop = AddCommandButton("btStop", acStop);
+  btStep = AddCommandButton("btStep", acStep);
+  btReset = AddCommandButton("btReset", acReset);
+  btReset->setText(QStringLiteral("Reset"));
+  ckStaticShip = Named<QCheckBox>("ckStaticShip", QStringLiteral("Static ship"));
+  ckStaticShip->setToolTip(QStringLiteral("The ship position is fixed on (0,0)"));
+  commands->addWidget(btRun, 0, 0);
+  commands->addWidget(btStop, 0, 1);
+  commands->addWidget(btStep, 1, 0);
+  commands->addWidget(btReset, 1, 1);
+  commands->addWidget(ckStaticShip, 2, 0, 1, 2);
+  commands->setRowStretch(3, 1);
+  simulationPage->addLayout(commands);
+
+  grpManoeuvre = Named<QGroupBox>("grpManoeuvre", QStringLiteral("&Manoeuvre"));
+  auto* manoeuvre = new QGridLayout(grpManoeuvre);
+  Tighten(*manoeuvre);
+  manoeuvre->setHorizontalSpacing(4);
+  const auto trimRow = [&](int row, int n, const char* listName, const char* barName, const char* labelName,
+                           QComboBox*& list, QSlider*& bar, QLabel*& label) {
+    list = Named<QComboBox>(listName);
+    list->setEditable(false);
+    list->setProperty("Tag", n);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(8);
+    bar = AddBar(barName, -90, 90, 15, 5);
+    SetTrimTarget(bar, -1);  // until FillManoeuvreLists: the sail picked in its own list
+    label = AddValueLabel(labelName, QStringLiteral("0\u00B0"), QStringLiteral("-90 \u00B0"));
+    manoeuvre->addWidget(list, row, 0);
+    manoeuvre->addWidget(bar, row, 1);
+    manoeuvre->addWidget(label, row, 2);
+    connect(list, &QComboBox::activated, this, [this, list] { cbObjectChange(list); });
+  };
+  trimRow(0, 3, "cbObject3", "tbObject3", "lblObject3", cbObject3, tbObject3, lblObject3);
+  trimRow(1, 2, "cbObject2", "tbObject2", "lblObject2", cbObject2, tbObject2, lblObject2);
+  trimRow(2, 1, "cbObject1", "tbObject1", "lblObject1", cbObject1, tbObject1, lblObject1);
+  auto* rudderCaption = new QLabel(QStringLiteral("&Rudder:"));
+  tbRudder = AddBar("tbRudder", -90, 90, 15, 5);
+  rudderCaption->setBuddy(tbRudder);
+  lblRudder = AddValueLabel("lblRudder", QStringLiteral("0\u00B0"), QStringLiteral("-90 \u00B0"));
+  manoeuvre->addWidget(rudderCaption, 3, 0);
+  manoeuvre->addWidget(tbRudder, 3, 1);
+  manoeuvre->addWidget(lblRudder, 3, 2);
+  manoeuvre->setColumnStretch(0, 2);
+  manoeuvre->setColumnStretch(1, 3);
+  connect(tbObject1, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject1Change);
+  connect(tbObject2, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject2Change);
+  connect(tbObject3, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject3Change);
+  connect(tbRudder, &QSlider::valueChanged, this, &TdlgShipViewer::tbRudderChange);
+  simulationPage->addWidget(grpManoeuvre, 1);
+
+  grpRudderFeedback = Named<QGroupBox>("grpRudderFeedback", QStringLiteral("Rudder feedback"));
+  auto* feedback = new QVBoxLayout(grpRudderFeedback);
+  Tighten(*feedback);
+  ggRudderFeedback = Named<tNeedleGauge>("ggRudderFeedback");
+  ggRudderFeedback->SetRange(-1000, 1000);
+  feedback->addWidget(ggRudderFeedback);
+  grpRudderFeedback->setFixedWidth(110);
+  simulationPage->addWidget(grpRudderFeedback);
+
+  // --- The frame clock and the trajectory timer
+  Cadencer = new tCadencer(this);
+  Cadencer->setObjectName(QStringLiteral("Cadencer"));
+  Cadencer->SleepLength = 5;      // ms
+  Cadencer->SetMaxDeltaTime(1.0);  // s
+  Cadencer->SetViewer(glsViewer);
+  connect(Cadencer, &tCadencer::Progress, this, &TdlgShipViewer::CadencerProgress);
+  TimerTrajectory = new QTimer(this);
+  TimerTrajectory->setObjectName(QStringLiteral("TimerTrajectory"));
+  TimerTrajectory->setInterval(5000);  // ms
+  connect(TimerTrajectory, &QTimer::timeout, this, &TdlgShipViewer::TimerTrajectoryTimer);
+  TimerTrajectory->start();
+}
