@@ -30,6 +30,7 @@
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "ShipTree.h"
+#include "ShownText.h"
 #include "Text1252.h"
 #include "dlgShipViewerU.h"
 
@@ -354,7 +355,7 @@ void TdlgShipViewer::treeShipEdited(QTreeWidgetItem* Node, const QString& S) {
     QTimer::singleShot(0, this, [this, S] {
       mPrompter->ShowError(this, QStringLiteral("The name \"%1\" cannot be kept: a ship file holds names on one line, "
                                                 "in the characters of the Windows-1252 code page.")
-                                     .arg(S));
+                                     .arg(ShownFileText(S, tFileTextPart::Whole)));
     });
     return;
   }
@@ -435,7 +436,8 @@ void TdlgShipViewer::popDeleteClick() {
     if (sails > 0) carried << Counted(sails, QStringLiteral("sail"), QStringLiteral("sails"));
     if (!carried.isEmpty() &&
         mPrompter->Confirm(this, QStringLiteral("Delete mast '%1' with %2 standing on it?")
-                                     .arg(FromWindows1252(mast->Name), carried.join(QStringLiteral(" and ")))) !=
+                                     .arg(ShownFileText(FromWindows1252(mast->Name), tFileTextPart::Whole),
+                                          carried.join(QStringLiteral(" and ")))) !=
             QMessageBox::Yes)
       return;
   }
