@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -184,6 +185,16 @@ class TreeEditorTest : public ShipViewerTest {
   }
 
   std::string SavedText() { return FormatShipFile(*Window->Ship); }
+  // The manoeuvre lists name every sail of the ship, in its order, before the sail groups.
+  void ExpectListedSails() {
+    QStringList expected, listed;
+    for (const auto& sail : Window->Ship->Sails) expected << FromWindows1252(sail->Name);
+    for (const QComboBox* list : {Window->cbObject1, Window->cbObject2, Window->cbObject3}) {
+      listed.clear();
+      for (int i = 0; i < std::min(list->count(), Window->Ship->SailCount()); ++i) listed << list->itemText(i);
+      EXPECT_EQ(listed, expected) << list->objectName().toStdString();
+    }
+  }
   // The in-place editor of a node's text, while one is open (closed ones linger until deleted).
   QLineEdit* OpenEditor() {
     for (QLineEdit* editor : Viewport().findChildren<QLineEdit*>())
@@ -295,6 +306,7 @@ TEST_F(TreeEditorTest, NewSailOfEachKindTakesItsSizeAndPlaceFromTheMast) {
     EXPECT_EQ(mainNode->child(0), NodeOf(&sail));
     EXPECT_EQ(QString::fromStdString(sail.Name), QString::asprintf("%s %2d on Main", c.Kind, Window->Ship->SailCount()));
     ExpectPanelOf(NodeOf(&sail), Window->grpSail);
+    ExpectListedSails();
   }
   EXPECT_EQ(Window->ShipObject->SailObjects.size(), cases.size());
   ExpectTreeHoldsShip(Tree(), *Window->Ship);
@@ -508,6 +520,7 @@ TEST_F(TreeEditorTest, DeleteMastTakesEveryMastStandingOnItAndAllTheirSails) {
   ASSERT_EQ(Window->Ship->SailCount(), 1);
   EXPECT_EQ(Sail(0), jib);
   ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectListedSails();
   EXPECT_EQ(Window->ShipObject->MastObjects.size(), 1u);
   // The root is selected, and the report is that of the ship without them.
   ExpectShipPanel(*Window, QStringLiteral("Test ship"));
@@ -559,6 +572,7 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
   ASSERT_TRUE(rename(NodeOf(Sail(0)), QStringLiteral("Main course")));
   EXPECT_EQ(Sail(0)->Name, "Main course");
   EXPECT_EQ(NodeOf(Sail(0))->text(0), QStringLiteral("Main course"));
+  ExpectListedSails();
   ExpectPanelOf(NodeOf(Sail(0)), Window->grpSail);
 
   ASSERT_TRUE(rename(NodeOf(Mast(0)), QStringLiteral("Grand mât")));
@@ -746,6 +760,7 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
         window.treeShipEdited(node, name);
       }
       ExpectTreeHoldsShip(Tree(), ship);
+      ExpectListedSails();
       ExpectFiniteRig(ship);
       ExpectSaveLoadSave(ship);
       EXPECT_EQ(window.ShipObject->MastObjects.size(), ship.Masts.size());
