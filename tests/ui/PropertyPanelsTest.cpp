@@ -9,8 +9,12 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <cmath>
 #include <functional>
+#include <random>
+#include <sstream>
 
+#include "ShipFile.h"
 #include "ShipTree.h"
 #include "ShipViewerFixture.h"
 
@@ -440,6 +444,116 @@ TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), before);
   EXPECT_FALSE(Window->FillingControls);
+}
+
+// --- Random edits ----------------------------------------------------------------------------
+
+// A panel field as the user sees it: which model value it shows, in which units.
+struct tEditedField {
+  const char* Control;
+  double Factor;  // control units per model unit
+  std::function<double(const tShipPart&)> Value;
+};
+
+const std::vector<tEditedField>& FieldsOf(const tShipPart& part) {
+  const auto hull = [](double tHull::*field) { return [field](const tShipPart& p) { return static_cast<const tHull&>(p).*field; }; };
+  const auto mast = [](double tMast::*field) { return [field](const tShipPart& p) { return static_cast<const tMast&>(p).*field; }; };
+  const auto sail = [](double tSail::*field) { return [field](const tShipPart& p) { return static_cast<const tSail&>(p).*field; }; };
+  static const std::vector<tEditedField> hullFields = {
+      {"seLength", 10, hull(&tHull::Length)},          {"seWidth", 10, hull(&tHull::Beam)},
+      {"seHeight", 10, hull(&tHull::Height)},          {"seThickness", 100, hull(&tHull::Thickness)},
+      {"tbShape", 10, hull(&tHull::ProfileShape)},     {"tbSternway", 10, hull(&tHull::SternwayFactor)},
+      {"seBallast", 1e-3, hull(&tHull::BallastMass)},  {"seStores", 1e-3, hull(&tHull::StoresMass)}};
+  static const std::vector<tEditedField> rudderFields = {
+      {"seRudderArea", 100, [](const tShipPart& p) { return static_cast<const tRudder&>(p).Area; }}};
+  static const std::vector<tEditedField> mastFields = {
+      {"seMastLength", 10, mast(&tMast::Length)},
+      {"seDiametre", 100, mast(&tMast::Diameter)},
+      {"seMastAngle", 1, [](const tShipPart& p) { return p.AngleDeg(); }},
+      {"seMastPositionX", 10, [](const tShipPart& p) { return double{static_cast<const tMast&>(p).Foot.x}; }},
+      {"seMastPositionZ", 10, [](const tShipPart& p) { return double{static_cast<const tMast&>(p).Foot.z}; }}};
+  static const std::vector<tEditedField> sailFields = {
+      {"seSailHeight", 10, [](const tShipPart& p) { return static_cast<const tSail&>(p).Heights[0]; }},
+      {"seSailHeadWidth", 10, sail(&tSail::HeadWidth)},
+      {"seSailFootWidth", 10, sail(&tSail::FootWidth)},
+      {"seSailPositionX", 10, [](const tShipPart& p) { return double{static_cast<const tSail&>(p).Anchor.x}; }},
+      {"seSailPositionZ", 10, [](const tShipPart& p) { return double{static_cast<const tSail&>(p).Anchor.z}; }},
+      {"seNbReefs", 1, [](const tShipPart& p) { return double(static_cast<const tSail&>(p).ReefCount); }},
+      {"seGroup", 1, [](const tShipPart& p) { return double(static_cast<const tSail&>(p).SailGroup); }}};
+  if (dynamic_cast<const tHull*>(&part)) return hullFields;
+  if (dynamic_cast<const tRudder*>(&part)) return rudderFields;
+  if (dynamic_cast<const tMast*>(&part)) return mastFields;
+  return sailFields;
+}
+
+// Random panel edits on the sample ships: typed text of digits, signs, blanks and letters
+// finished with Enter or by leaving the field, arrow steps and bar moves. After each, the edited
+// value is the model's or was refused, no value has become undefined, and the ship file reads
+// back as written.
+TEST_F(PropertyPanelsTest, RandomPanelEditsKeepTheModelDefinedAndTheFileInStep) {
+  const QStringList samples = {"Knorr.ship", "Cog.ship", "Caravel.ship", "Cutter.ship", "Brig.ship", "Xebec.ship", "Frigate.ship"};
+  const QString alphabet = QStringLiteral("0123456789000-+ .,eE\u00B0x");
+  std::mt19937 random(20261215);
+  const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
+  constexpr int EditsPerShip = 150;
+
+  for (const QString& sample : samples) {
+    SCOPED_TRACE(sample.toStdString());
+    tShip& ship = StartWith(sample);
+    ShowAndFocus();
+    int committed = 0;
+    for (int edit = 0; edit < EditsPerShip && !HasFailure(); ++edit) {
+      std::vector<tShipPart*> parts = {ship.Hull.get(), ship.Rudder.get()};
+      for (const auto& mast : ship.Masts) parts.push_back(mast.get());
+      for (const auto& sail : ship.Sails) parts.push_back(sail.get());
+      tShipPart& part = *parts[static_cast<std::size_t>(pick(static_cast<int>(parts.size())))];
+      Select(&part, Window->grpShip);  // the panel of the node's part is shown, whichever is asked for
+      const std::vector<tEditedField>& fields = FieldsOf(part);
+      const tEditedField& field = fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))];
+      auto* control = Window->findChild<QWidget*>(QString::fromLatin1(field.Control));
+      ASSERT_NE(control, nullptr);
+      if (!control->isEnabled()) continue;
+      const double before = field.Value(part);
+      auto* spin = qobject_cast<QSpinBox*>(control);
+
+      QString typed;
+      const int action = pick(3);
+      if (!spin) {
+        control->setFocus();
+        QTest::keyClick(control, pick(2) ? Qt::Key_Right : Qt::Key_PageDown);
+      } else if (action == 0) {
+        QTest::keyClick(spin, pick(2) ? Qt::Key_Up : Qt::Key_Down);
+      } else {
+        for (int length = pick(7); length > 0; --length) typed += alphabet[pick(static_cast<int>(alphabet.size()))];
+        Type(spin, typed);
+        if (action == 1) QTest::keyClick(spin, Qt::Key_Return);
+        else Window->treeShip->setFocus();
+      }
+      SCOPED_TRACE(QStringLiteral("edit %1: %2 of %3 with \"%4\"").arg(edit).arg(QLatin1String(field.Control), part.Name.c_str(), typed).toStdString());
+
+      const double after = field.Value(part);
+      const int shown = spin ? spin->value() : static_cast<QSlider*>(control)->value();
+      if (after != before) {
+        ++committed;
+        // What changed is what the field shows, in model units.
+        EXPECT_NEAR(after * field.Factor, shown, 1e-3 * std::max(1.0, std::fabs(after * field.Factor)));
+      }
+      if (spin) {
+        EXPECT_EQ(spin->text(), QString::number(spin->value())) << "text left unfinished";
+        EXPECT_GE(shown, spin->minimum());
+        EXPECT_LE(shown, spin->maximum());
+      }
+      EXPECT_TRUE(std::isfinite(ship.TotalMass));
+      for (const auto& sail : ship.Sails) EXPECT_TRUE(std::isfinite(sail->Area) && sail->Heights[0] > 0) << sail->Name;
+      const std::string saved = FormatShipFile(ship);
+      tWorld world;
+      tShip read(world);
+      std::istringstream in(saved);
+      LoadShipFromStream(read, in);
+      EXPECT_EQ(FormatShipFile(read), saved);
+    }
+    EXPECT_GT(committed, EditsPerShip / 4) << "the edits hardly reached the ship";
+  }
 }
 
 // --- Layout ----------------------------------------------------------------------------------
