@@ -1,0 +1,116 @@
+// One running frame of the Frigate, the largest sample ship, in the main window with every
+// overlay on, in an 8 m/s beam wind:
+//
+//   BM_RunningFrame          the frame's motion (sub-steps), pose and instruments, and the
+//                            drawing of the view (a 60th of a second per frame)
+//   BM_FrameWithoutDrawing   the same without the drawing
+//   BM_InstrumentsHUDHidden  UpdateInstruments with the head-up text off; reports the heap
+//                            allocations per call, which should be 0
+//
+// Needs a display: run under xvfb-run (LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "FrameClock.h"
+#include "OffscreenRenderer.h"
+#include "SceneViewer.h"
+#include "dlgShipViewerU.h"
+
+namespace {
+
+// The window with the Frigate as its start-up ship, shown, running, every overlay on.
+struct tFrigateWindow {
+  tFrigateWindow() {
+    QFile::copy(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/Frigate.ship"), Folder.filePath(QStringLiteral("Knorr.ship")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(Folder.path());
+    Window = std::make_unique<TdlgShipViewer>();
+    QDir::setCurrent(previous);
+    TdlgShipViewer& w = *Window;
+    for (QCheckBox* box : {w.ckGravity, w.ckVelic, w.ckLateral, w.ckSailThrust, w.ckSeaGrid, w.ckHUD, w.ckTrajectory,
+                           w.ckVelocity, w.ckAcceleration, w.ckWind, w.ckAppWind})
+      if (!box->isChecked()) box->click();
+    w.tbWindDir->setValue(90);
+    w.tbWindSpeed->setValue(8);
+    // Shown and drawn once, so that the view has its context and its buffers.
+    QEventLoop loop;
+    QObject::connect(w.glsViewer, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    w.show();
+    loop.exec();
+    w.acRunExecute();
+    w.Cadencer->SetEnabled(false);  // frames come from the benchmark alone
+  }
+
+  QTemporaryDir Folder;
+  std::unique_ptr<TdlgShipViewer> Window;
+};
+
+constexpr double FrameTime = 1.0 / 60;  // s
+
+void BM_RunningFrame(benchmark::State& state) {
+  tFrigateWindow frigate;
+  TdlgShipViewer& window = *frigate.Window;
+  for (auto _ : state) {
+    window.CadencerProgress(FrameTime, 0.0);
+    window.glsViewer->RedrawNow();
+    // The software renderer works in its own threads: the frame is done when they are.
+    window.glsViewer->makeCurrent();
+    window.glsViewer->context()->functions()->glFinish();
+    window.glsViewer->doneCurrent();
+  }
+  if (!window.glsViewer->RenderError().isEmpty()) state.SkipWithError(qPrintable(window.glsViewer->RenderError()));
+}
+
+void BM_FrameWithoutDrawing(benchmark::State& state) {
+  tFrigateWindow frigate;
+  TdlgShipViewer& window = *frigate.Window;
+  for (auto _ : state) window.CadencerProgress(FrameTime, 0.0);
+}
+
+void BM_InstrumentsHUDHidden(benchmark::State& state) {
+  tFrigateWindow frigate;
+  TdlgShipViewer& window = *frigate.Window;
+  window.ckHUD->click();
+  window.UpdateInstruments();
+  const long before = AllocationCount();
+  long calls = 0;
+  for (auto _ : state) {
+    window.UpdateInstruments();
+    ++calls;
+  }
+  state.counters["allocations_per_call"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(calls);
+}
+
+BENCHMARK(BM_RunningFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_InstrumentsHUDHidden)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  std::unique_ptr<QApplication> app;
+  const QString problem = tOffscreenRenderer::DisplayProblem();
+  if (problem.isEmpty()) {
+    app = std::make_unique<QApplication>(argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+  } else {
+    std::fprintf(stderr, "%s: the simulation frames are not measured\n", qPrintable(problem));
+  }
+  benchmark::Shutdown();
+  return 0;
+}
