@@ -141,9 +141,12 @@ void tShipTreeWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void tShipTreeWidget::keyPressEvent(QKeyEvent* e) {
-  if (Dragging() && e->key() == Qt::Key_Escape) {
-    EndDrag();
-    emit DragCancelled();
+  if (Dragging()) {
+    // Keys wait for the drag to end; Escape ends it without a drop.
+    if (e->key() == Qt::Key_Escape) {
+      EndDrag();
+      emit DragCancelled();
+    }
     return;
   }
   if (e->key() == Qt::Key_Delete && e->modifiers() == Qt::NoModifier && state() != EditingState) {

@@ -646,6 +646,8 @@ TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
   MoveHeld(Centre(NodeOf(Mast(1))));
   EXPECT_NE(QApplication::overrideCursor(), nullptr);
+  QTest::keyClick(&Tree(), Qt::Key_Delete);  // keys wait for the drag to end
+  EXPECT_EQ(SavedText(), before);
   QTest::keyClick(&Tree(), Qt::Key_Escape);
   EXPECT_FALSE(Window->DraggingSail);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
