@@ -2,6 +2,7 @@
 // edit changes and rebuilds, and that a panel never writes into a part it does not show.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +390,9 @@ TEST_F(PropertyPanelsTest, AGroupEditRebuildsTheGroups) {
   EXPECT_EQ(sail.SailGroup, 40);
   ASSERT_GT(ship.SailGroups.size(), 40u);
   EXPECT_EQ(ship.SailGroups[40], std::vector<tSail*>{&sail});
+  // The manoeuvre lists offer the new group.
+  EXPECT_EQ(Window->cbObject1->count(), ship.SailCount() + static_cast<int>(ship.SailGroups.size()));
+  EXPECT_EQ(Window->cbObject1->itemText(Window->cbObject1->count() - 1), QStringLiteral("Sail grp 40"));
 }
 
 // --- A panel edits only the part it shows ----------------------------------------------------
