@@ -86,11 +86,13 @@ void TdlgShipViewer::cbObjectChange(QComboBox* Sender) {
   if (tSail* sail = ListedSail(*Sender, index)) {
     bar.setValue(std::clamp(static_cast<int>(std::lround(sail->AngleDeg())), bar.minimum(), bar.maximum()));
     SetTrimTarget(&bar, -row);
-  } else if (ShipAttached() && index >= Ship->SailCount()) {
-    SetTrimTarget(&bar, index - Ship->SailCount());
+  } else if (const int group = index - (ShipAttached() ? Ship->SailCount() : 0);
+             ShipAttached() && Sender->itemData(index).value<quintptr>() == 0 && group >= 0 &&
+             group < static_cast<int>(Ship->SailGroups.size())) {
+    SetTrimTarget(&bar, group);
     bar.setValue(0);
   } else {
-    SetTrimTarget(&bar, NoTrimTarget);  // an entry of a ship no longer shown
+    SetTrimTarget(&bar, NoTrimTarget);  // an entry left from a ship no longer shown
   }
   TrimLabel(row)->setText(QStringLiteral("%1\u00B0").arg(bar.value()));
   FillingControls = false;

@@ -429,3 +429,22 @@ TEST_F(SimulationTest, ADivergedModelStillDrawsAndResetRecovers) {
   EXPECT_TRUE(std::isfinite(window.Ship->WorldPosition.x));
   ExpectFiniteScene(window.GLScene1.Scene.Root());
 }
+
+// Mend: an entry of a list filled for an earlier ship refers to a sail that is gone; the rows
+// trim only sails the current ship has (under the address sanitizer a miss shows at once).
+TEST_F(SimulationTest, AListFilledForAFreedShipTrimsNothing) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  window.cbObject1->setCurrentIndex(1);
+  window.cbObjectChange(window.cbObject1);
+  ASSERT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), -1);
+
+  // The Brig goes; a ship is shown again before the lists are refilled.
+  window.RecreateShip();
+  BuildDefaultShip(*window.Ship);
+  window.ShipObject->AttachShip(*window.Ship);
+  ASSERT_TRUE(window.ShipAttached());
+  window.tbObject1->setValue(45);
+  window.cbObjectChange(window.cbObject1);
+  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), TdlgShipViewer::NoTrimTarget);
+  EXPECT_FALSE(window.tbObject1->isEnabled());
+}
