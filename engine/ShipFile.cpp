@@ -333,7 +333,7 @@ class tShipFileReader {
   }
 
   // Skips blanks, tabs and line ends, then takes the characters above the blank, at most
-  // `maxLength`, into Token. False at the end of the file.
+  // `maxLength`, into Token, dropping carriage returns that do not end a line. False at the end of the file.
   bool ReadToken(std::size_t maxLength) {
     Token.clear();
     for (;;) {
@@ -346,6 +346,12 @@ class tShipFileReader {
     TokenLine = LineNumber;
     while (Token.size() < maxLength) {
       const int c = Buffer.sgetc();
+      if (c == '\r') {
+        // A carriage return ends the token only as part of a line end; alone it is dropped.
+        Buffer.sbumpc();
+        if (tTraits::eq_int_type(Buffer.sgetc(), '\n')) break;
+        continue;
+      }
       if (tTraits::eq_int_type(c, tTraits::eof()) || static_cast<unsigned char>(c) <= ' ') break;
       Token += tTraits::to_char_type(c);
       Buffer.sbumpc();

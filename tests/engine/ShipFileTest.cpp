@@ -544,6 +544,8 @@ TEST(ShipFileReadTest, SmallFilesGiveTheDocumentedOutcome) {
       {"a deck height missing", ShipSection(0, 0) + HullSection("3") + RudderSection, "In part [Hull] a deck height is missing", io, {}},
       {"deck heights on separate lines", ShipSection(0, 0) + HullSection("2\r\n1.5\r\n3.5\t") + RudderSection, nullptr, io,
        [](const tShip& s) { EXPECT_EQ(s.Hull->DeckHeights, (std::vector<double>{1.5, 3.5})); }},
+      {"a lone carriage return inside numbers is dropped", ShipSection(0, 0) + HullSection("2\r\n1\r.5\t3\r5\r") + RudderSection,
+       nullptr, io, [](const tShip& s) { EXPECT_EQ(s.Hull->DeckHeights, (std::vector<double>{1.5, 35})); }},
       {"a ship without decks", ShipSection(0, 0) + HullSection("0") + RudderSection, nullptr, io,
        [](const tShip& s) {
          EXPECT_EQ(s.Hull->DeckCount(), 0);
