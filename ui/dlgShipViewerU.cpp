@@ -61,6 +61,7 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent)
   CreateActions();
   CreateMenu();
   CreateSimulationPages();
+  CreatePlanExport();
   resize(763, 655);
   move(243, 104);
   FormCreate();

@@ -341,11 +341,22 @@ class TdlgShipViewer : public QMainWindow {
   // Draws the views, top to bottom, into imPlan, sized to scrPlan; highlights Part where the view
   // shows it. A sail without the rig view leaves the image as it was.
   void DrawPlans(const QList<tPlanView>& Views, const tShipPart* Part);
+  // File > Export plans...: the plans shown, as a PNG image, an SVG drawing or a PDF page.
+  void Exportplans1Click();
+ public:
+  QAction* Exportplans1 = nullptr;        // enabled while plans are shown
+  QFileDialog* dlgExportPlans = nullptr;  // made at the first export
  private:
+  // Adds "Export plans..." to the File menu after "Save ship as...".
+  void CreatePlanExport();
+  bool PlansShown() const;
+  // The part the shown plans highlight, while it still belongs to the ship.
+  const tShipPart* ShownPlanPart() const;
   // Draws the shown plans again when scrPlan changes size, so that they keep filling it.
   void RefitPlans();
   QList<tPlanView> mPlanViews;           // what DrawPlans last drew
   const tShipPart* mPlanPart = nullptr;  // compared only: the part may be gone since
+  tPlanFrame mPlanFrame;                 // its size
   QObject* mPlanRefit = nullptr;         // watches scrPlan's size; owned by it
  public slots:
 

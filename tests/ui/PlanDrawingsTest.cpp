@@ -1,7 +1,10 @@
 // The "Plan" page's drawings in the window: sized to the scroll box, shown in imPlan, and left
 // alone for a sail.
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -112,6 +115,53 @@ TEST_F(PlanDrawingsTest, PlansFollowThePageWhenTheWindowIsResized) {
   QTRY_COMPARE(Window->imPlan->size(), Window->scrPlan->maximumViewportSize());
   EXPECT_TRUE(Bounds(Plan(), QColor(255, 0, 0)).isNull());
   Window->Ship->Masts.insert(Window->Ship->Masts.begin(), std::move(taken));
+}
+
+TEST_F(PlanDrawingsTest, ExportWritesThePlansShownInTheFormatOfTheName) {
+  StartWithKnorr();
+  SetPlanArea({600, 460});
+  Window->DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  emit Window->File1->aboutToShow();
+  ASSERT_TRUE(Window->Exportplans1->isEnabled());
+
+  Prompter.Files.push_back(InFolder("hull.png"));
+  Window->Exportplans1->trigger();
+  ASSERT_EQ(Prompter.Dialogs.size(), 1u);
+  EXPECT_EQ(Prompter.Dialogs.back().AcceptMode, QFileDialog::AcceptSave);
+  EXPECT_EQ(Prompter.Dialogs.back().NameFilters.size(), 3);
+  EXPECT_EQ(Prompter.Dialogs.back().DefaultSuffix, "png");
+  EXPECT_EQ(QImage(InFolder("hull.png")).convertToFormat(QImage::Format_RGB32), Plan().convertToFormat(QImage::Format_RGB32));
+
+  Window->DrawPlans({SagittalPlane}, Window->Ship->Masts.front().get());
+  Prompter.Files.push_back(InFolder("rig.svg"));
+  Window->Exportplans1->trigger();
+  QFile svg(InFolder("rig.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QByteArray drawing = svg.readAll();
+  EXPECT_TRUE(drawing.contains(R"(viewBox="0 0 600 460")"));
+  EXPECT_TRUE(drawing.contains("#ff0000")) << "the mast highlighted";
+
+  Prompter.Files.push_back(InFolder("rig.bmp"));
+  Window->Exportplans1->trigger();
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_TRUE(Prompter.Errors.front().contains(".png")) << Prompter.Errors.front().toStdString();
+  EXPECT_FALSE(QFile::exists(InFolder("rig.bmp")));
+  EXPECT_TRUE(Prompter.Files.empty());
+}
+
+TEST_F(PlanDrawingsTest, NothingToExportWhileTheReportIsShown) {
+  StartWithKnorr();
+  emit Window->File1->aboutToShow();
+  EXPECT_FALSE(Window->Exportplans1->isEnabled());
+  Window->DrawPlans({SagittalPlane}, nullptr);
+  Window->imPlan->hide();  // as the ship panel does
+  emit Window->File1->aboutToShow();
+  EXPECT_FALSE(Window->Exportplans1->isEnabled());
+  Window->Exportplans1->trigger();
+  EXPECT_TRUE(Prompter.Dialogs.empty());
+  // It sits after "Save ship as..." in the File menu.
+  const QList<QAction*> items = Window->File1->actions();
+  EXPECT_EQ(items.indexOf(Window->Exportplans1), items.indexOf(Window->Saveshipas1) + 1);
 }
 
 TEST_F(PlanDrawingsTest, NoViewsChangeNothing) {
