@@ -39,15 +39,25 @@ tSail* TdlgShipViewer::ListedSail(const QComboBox& list, int index) const {
   return nullptr;
 }
 
+int TdlgShipViewer::ListedGroup(const QComboBox& list, int index) const {
+  if (!ShipAttached() || index < 0 || index >= list.count() || list.itemData(index).value<quintptr>() != 0) return -1;
+  const int group = index - Ship->SailCount();
+  return group >= 0 && group < static_cast<int>(Ship->SailGroups.size()) ? group : -1;
+}
+
 void TdlgShipViewer::UpdateTrimBars() {
   const int groups = ShipAttached() ? static_cast<int>(Ship->SailGroups.size()) : 0;
   for (int row = 1; row <= 3; ++row) {
-    const int target = TrimTarget(TrimBar(row));
-    const bool targetsSomething = target >= 0 ? target < groups
-                                  : target < 0 && target >= -3
-                                      ? ListedSail(*TrimList(-target), TrimList(-target)->currentIndex()) != nullptr
-                                      : false;
-    TrimBar(row)->setEnabled(targetsSomething);
+    QSlider& bar = *TrimBar(row);
+    const int target = TrimTarget(&bar);
+    bool targetsSomething = false;
+    if (target >= 0) {
+      targetsSomething = target < groups;
+    } else if (target >= -3) {
+      const QComboBox& list = *TrimList(-target);
+      targetsSomething = ListedSail(list, list.currentIndex()) != nullptr;
+    }
+    bar.setEnabled(targetsSomething);
   }
 }
 
@@ -86,9 +96,7 @@ void TdlgShipViewer::cbObjectChange(QComboBox* Sender) {
   if (tSail* sail = ListedSail(*Sender, index)) {
     bar.setValue(std::clamp(static_cast<int>(std::lround(sail->AngleDeg())), bar.minimum(), bar.maximum()));
     SetTrimTarget(&bar, -row);
-  } else if (const int group = index - (ShipAttached() ? Ship->SailCount() : 0);
-             ShipAttached() && Sender->itemData(index).value<quintptr>() == 0 && group >= 0 &&
-             group < static_cast<int>(Ship->SailGroups.size())) {
+  } else if (const int group = ListedGroup(*Sender, index); group >= 0) {
     SetTrimTarget(&bar, group);
     bar.setValue(0);
   } else {

@@ -411,6 +411,8 @@ class TdlgShipViewer : public QMainWindow {
   void UpdateTrimBars();
   // The sail the list's entry refers to, when it is one of the current ship's sails.
   tSail* ListedSail(const QComboBox& list, int index) const;
+  // The sail group of a group entry, when the current ship has it; -1 otherwise.
+  int ListedGroup(const QComboBox& list, int index) const;
   void UpdateSailColours();
   bool mVelicDefined = true;  // false for a ship without sail area: no velic centre
 
