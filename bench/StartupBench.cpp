@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
   const QString problem = tOffscreenRenderer::DisplayProblem();
   if (problem.isEmpty()) {
     app = std::make_unique<QApplication>(argc, argv);
+    // No settings or recovered ship of the user's may change (or stop) what is measured.
+    QStandardPaths::setTestModeEnabled(true);
     QDir::setCurrent(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships"));
     const double application = clock.nsecsElapsed() * 1e-9;
     const tStartUp cold = ShowUntilFirstFrame(clock);

@@ -19,6 +19,11 @@ class tPrompter {
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
   // Runs the file dialog as it is set up; the file chosen, or nothing when cancelled.
   virtual std::optional<QString> ChooseFile(QFileDialog& dialog) = 0;
+  // "Save changes to ...?" with Save, Discard and Cancel; the button chosen (Cancel when closed).
+  virtual QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) = 0;
+  // The offer of a ship left by a run that did not close: Yes (the button "Recover") or
+  // Discard. Closing the box answers Yes, so that nothing is lost by it.
+  virtual QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) = 0;
 };
 
 class tDialogPrompter final : public tPrompter {
@@ -26,4 +31,6 @@ class tDialogPrompter final : public tPrompter {
   QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
   std::optional<QString> ChooseFile(QFileDialog& dialog) override;
+  QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
+  QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) override;
 };

@@ -8,8 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include "Prompter.h"
+#include "RecentFiles.h"
 #include "SceneViewer.h"
 #include "ShipTree.h"
 #include "ShownText.h"
@@ -44,6 +46,7 @@ void TdlgShipViewer::LoadShipFile(const QString& FileName) {
   Ship->Rebuild();
   ShipObject->UpdatePose();
   RefreshOverlays();
+  ResetEditHistory();
 }
 
 void TdlgShipViewer::ShowNewShip() {
@@ -60,26 +63,24 @@ void TdlgShipViewer::Newship1Click() {
   if (mPrompter->Confirm(this, QStringLiteral("Are you sure you want to build a new ship? (The current ship data will be lost)")) !=
       QMessageBox::Yes)
     return;
+  if (!MaybeSaveChanges()) return;
   RecreateShip();
   BuildDefaultShip(*Ship);
   ShowNewShip();
   ShipObject->UpdatePose();
   RefreshOverlays();
+  ResetEditHistory();
   SelectRootAndShowShipPanel();
 }
 
 void TdlgShipViewer::Loadship1Click() {
-  const std::optional<QString> fileName = mPrompter->ChooseFile(OpenShipDialog());
+  if (!MaybeSaveChanges()) return;
+  QFileDialog& dialog = OpenShipDialog();
+  PrepareFileDialog(dialog);
+  const std::optional<QString> fileName = mPrompter->ChooseFile(dialog);
   if (!fileName) return;
-  try {
-    LoadShipFile(*fileName);
-  } catch (const std::exception& error) {
-    ShowFileError(error);
-    return;
-  }
-  mSaveFileName = *fileName;
-  SetShipCaption(FromWindows1252(Ship->Name));
-  SelectRootAndShowShipPanel();
+  RememberFolder(*fileName);
+  OpenShipFile(*fileName);
 }
 
 void TdlgShipViewer::Saveship1Click() {
@@ -103,9 +104,12 @@ void TdlgShipViewer::Saveshipas1Click() {
     mSaveFileName = FromWindows1252(Ship->Name).replace(QLatin1Char('/'), QLatin1Char('_'));
   }
   QFileDialog& dialog = SaveShipDialog();
+  PrepareFileDialog(dialog);
   dialog.selectFile(mSaveFileName);
   const std::optional<QString> fileName = mPrompter->ChooseFile(dialog);
-  if (!fileName || !SaveShipTo(*fileName)) return;
+  if (!fileName) return;
+  RememberFolder(*fileName);
+  if (!SaveShipTo(*fileName)) return;
   mSaveFileName = *fileName;
   SetShipCaption(FromWindows1252(Ship->Name));
 }
@@ -126,6 +130,8 @@ bool TdlgShipViewer::SaveShipTo(const QString& fileName) {
     ShowFileError(error);
     return false;
   }
+  UndoStack->setClean();
+  RecentFiles->Add(fileName);
   return true;
 }
 
@@ -138,7 +144,7 @@ void TdlgShipViewer::SetShipCaption(const QString& name) {
   // Qt reads "[*]" in a title as the modified-document mark; doubled it shows as written.
   QString shown = ShownFileText(name, tFileTextPart::Whole);
   shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  setWindowTitle(QStringLiteral("Velaquin - ") + shown);
+  setWindowTitle(QStringLiteral("Velaquin - ") + shown + QStringLiteral("[*]"));
 }
 
 void TdlgShipViewer::SelectRootAndShowShipPanel() {

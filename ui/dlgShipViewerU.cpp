@@ -21,12 +21,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "FrameClock.h"
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "TreeEditor.h"
+#include "ShipRecovery.h"
 
 namespace {
 
@@ -49,22 +51,25 @@ QGroupBox* AddPropertyPanel(QGridLayout& page, const char* name, const QString& 
 
 }  // namespace
 
-TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent)
-    : QMainWindow(parent), mPrompter(prompter) {
+TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent, const QString& openFile)
+    : QMainWindow(parent), mPrompter(prompter), mOpenFile(openFile) {
   if (!mPrompter) {
     mOwnPrompter = std::make_unique<tDialogPrompter>();
     mPrompter = mOwnPrompter.get();
   }
   setObjectName(QStringLiteral("dlgShipViewer"));
-  setWindowTitle(QStringLiteral("Velaquin"));
+  setWindowTitle(QStringLiteral("Velaquin[*]"));  // "[*]": where the modified mark shows
   CreateLayout();
   CreateActions();
   CreateMenu();
   CreateSimulationPages();
   CreatePlanExport();
+  CreateEditHistory();
+  CreateRecentFiles();
   resize(763, 655);
   move(243, 104);
   FormCreate();
+  RestoreWindowSettings();
 }
 
 TdlgShipViewer::~TdlgShipViewer() {
@@ -73,6 +78,8 @@ TdlgShipViewer::~TdlgShipViewer() {
   // Nor may a frame or a timer tick run into a half-destroyed window.
   Cadencer->SetEnabled(false);
   TimerTrajectory->stop();
+  // The stack says it leaves its clean state as it goes, when the members it would touch are gone.
+  UndoStack->disconnect(this);
 }
 
 bool TdlgShipViewer::ShipAttached() const { return Ship && ShipObject && ShipObject->Ship == Ship.get(); }
@@ -303,7 +310,9 @@ void TdlgShipViewer::FormCreate() {
   OnPictureOptionsChange();
   RecreateShip();
   const QString startUpShip = QStringLiteral("Knorr.ship");
-  if (QFileInfo::exists(startUpShip)) {
+  // A ship left unsaved by a run that did not close comes first, then a file to open.
+  if (RecoverLeftShip() || (!mOpenFile.isEmpty() && OpenShipFile(mOpenFile))) {
+  } else if (QFileInfo::exists(startUpShip)) {
     try {
       LoadShipFile(startUpShip);
     } catch (const std::exception& error) {

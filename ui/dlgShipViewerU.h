@@ -10,8 +10,10 @@
 //   Overlays.cpp          the "&Options" of the view, RefreshOverlays, UpdateInstruments, trajectory
 //   Manoeuvre.cpp         the trim and rudder rows, FillManoeuvreLists
 //   PlanDrawings.cpp      DrawPlans
-//   ShipEdits.cpp         RecordShipEdit
 //   TreeEditor.cpp        the tree editor: popup menu, new masts and sails, delete, rename, drops
+//   ShipEdits.cpp         RecordShipEdit, undo and redo, the unsaved-changes question
+//   ShipRecovery.cpp      the recovery file of unsaved changes
+//   WindowSettings.cpp    what the window keeps from one run to the next, recent files, dropped files
 //
 // The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
 
@@ -31,6 +33,9 @@ class QAction;
 class QActionGroup;
 class QCheckBox;
 class QComboBox;
+class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -48,9 +53,12 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoStack;
 class tCadencer;
 class tNeedleGauge;
 class tPrompter;
+class tRecentFiles;
+class tShipRecovery;
 class tSceneViewer;
 
 class TdlgShipViewer : public QMainWindow {
@@ -59,7 +67,8 @@ class TdlgShipViewer : public QMainWindow {
  public:
   // `prompter` asks the user (not owned; null: the real message boxes and file dialogs). The
   // window is built and FormCreate runs before the constructor returns.
-  explicit TdlgShipViewer(tPrompter* prompter = nullptr, QWidget* parent = nullptr);
+  // `openFile`, when given, is opened at start-up instead of the start-up ship.
+  explicit TdlgShipViewer(tPrompter* prompter = nullptr, QWidget* parent = nullptr, const QString& openFile = {});
   ~TdlgShipViewer() override;
 
   // Reads the ship file into a new ship; only when that succeeds does it replace the current
@@ -360,11 +369,31 @@ class TdlgShipViewer : public QMainWindow {
   QObject* mPlanRefit = nullptr;         // watches scrPlan's size; owned by it
  public slots:
 
-  // --- Edit history, unsaved changes and recovery (ShipEdits.cpp)
+  // --- Edit history, unsaved changes, recovery and kept settings (ShipEdits.cpp,
+  //     ShipRecovery.cpp, WindowSettings.cpp)
   // Records a change the user has just made to the ship as one undo step named `what` (the
   // menu shows "Undo <what>"). Consecutive steps with the same non-empty `mergeKey` (a part and
   // a field) merge into one.
   void RecordShipEdit(const QString& what, const QString& mergeKey = {});
+  // True when the current ship may be replaced or the window closed: nothing unsaved, or the
+  // user saved ("Save changes to ...?" answered Save and the save succeeded) or discarded it.
+  bool MaybeSaveChanges();
+  // Loads a file the user chose (menu, recent files, command line, drop): the caption, the save
+  // file name and the recent files follow it. False, after the error box, when it cannot be read.
+  bool OpenShipFile(const QString& fileName);
+  void OpenRecentFile(const QString& fileName);
+
+ public:
+  QUndoStack* UndoStack;  // the ship's edits; clean while the ship is as last loaded, saved or made
+  QMenu* Edit1;
+  QAction* Undo1;
+  QAction* Redo1;
+  tRecentFiles* RecentFiles;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateLayout();
@@ -419,4 +448,33 @@ class TdlgShipViewer : public QMainWindow {
   tPrompter* mPrompter;
   std::unique_ptr<tPrompter> mOwnPrompter;
   QString mSaveFileName;
+
+  // --- Edit history, recovery and kept settings
+  void CreateEditHistory();
+  void CreateRecentFiles();
+  // Starts a new history at the ship now shown: an empty, clean stack.
+  void ResetEditHistory();
+  // Shows the ship of a file text from the history in place of the current one, keeping the
+  // motion, the rudder and the trims, the selected node and its panel.
+  void RestoreShipText(const std::string& text);
+  void OnCleanChanged(bool clean);
+  // Offers a ship left by a run that did not close; true when it was recovered and is shown.
+  bool RecoverLeftShip();
+  void WriteRecoveryFile();
+  void DiscardRecoveryFile();
+  void RestoreWindowSettings();
+  void SaveWindowSettings() const;
+  // Sets the folder the file dialogs open in, remembered from the last file chosen.
+  void PrepareFileDialog(QFileDialog& dialog) const;
+  void RememberFolder(const QString& fileName);
+  friend class tShipEditCommand;
+
+  QString mOpenFile;
+  std::string mShipText;  // the file text of the ship now shown; empty while unknown
+  bool mRestoring = false;
+  int mEditCount = 0;
+  std::unique_ptr<tShipRecovery> mRecovery;
+  QTimer* mRecoveryTimer = nullptr;
+  bool mRecoveryErrorShown = false;
+  QString mLastFolder;
 };

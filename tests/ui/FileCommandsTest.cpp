@@ -50,7 +50,7 @@ struct tWindowState {
         ShipObject(window.ShipObject),
         HullObject(window.ShipObject->HullObject),
         Tree(TreeLines(*window.treeShip)),
-        Caption(window.windowTitle()),
+        Caption(ShownCaption(window)),
         SaveFileName(window.SaveFileName()),
         ShipText(FileText(*window.Ship)) {}
 
@@ -60,7 +60,7 @@ struct tWindowState {
     EXPECT_EQ(window.ShipObject->HullObject, HullObject);
     EXPECT_EQ(window.ShipObject->Ship, Ship);
     EXPECT_EQ(TreeLines(*window.treeShip), Tree);
-    EXPECT_EQ(window.windowTitle(), Caption);
+    EXPECT_EQ(ShownCaption(window), Caption);
     EXPECT_EQ(window.SaveFileName(), SaveFileName);
     EXPECT_EQ(FileText(*window.Ship), ShipText);
     EXPECT_TRUE(window.ShipAttached());
@@ -73,7 +73,7 @@ TEST_F(ShipViewerTest, NewShipAsksThenReplacesShipAndTreeButKeepsCaptionAndSaveN
   TdlgShipViewer& window = StartWithKnorr();
   const QString cog = CopySample(QStringLiteral("Cog.ship"));
   Load(cog);
-  ASSERT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Bremen cog"));
+  ASSERT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
 
   for (const auto declined : {QMessageBox::No, QMessageBox::Cancel}) {
     const tWindowState before(window);
@@ -93,7 +93,7 @@ TEST_F(ShipViewerTest, NewShipAsksThenReplacesShipAndTreeButKeepsCaptionAndSaveN
   ExpectShipTree(*window.treeShip, *window.Ship);
   EXPECT_EQ(TreeLines(*window.treeShip).size(), 3);
   ExpectShipPanel(window, QStringLiteral("New ship"));
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Bremen cog"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
   EXPECT_EQ(window.SaveFileName(), cog);
   EXPECT_EQ(window.ShipObject->Ship, window.Ship.get());
   EXPECT_EQ(window.GLScene1.dcOnBoard.Parent(), window.ShipObject->BodyFrame);
@@ -111,7 +111,7 @@ TEST_P(LoadSampleTest, PutsEveryMastUnderTheRootAndItsSailsUnderIt) {
 
   const tShip& ship = *window.Ship;
   const QString name = FromWindows1252(ship.Name);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + name);  // the name in the file
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + name);  // the name in the file
   EXPECT_EQ(window.SaveFileName(), sample);
   ExpectShipTree(*window.treeShip, ship);
   ExpectShipPanel(window, name);
@@ -201,13 +201,13 @@ TEST_P(CaptionTest, SaveShipCutsThePathPartSaveShipAsAndLoadShowTheWholeName) {
   TdlgShipViewer& window = StartWithKnorr();
   const QString renamed = WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("renamed.ship"));
   Load(renamed);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().Whole);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
   EXPECT_EQ(window.treeShip->topLevelItem(0)->text(0), GetParam().Whole);
 
   window.Saveship1->trigger();  // to the file loaded, without a dialog
   EXPECT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().AfterSave);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().AfterSave);
   EXPECT_EQ(window.SaveFileName(), renamed);
 
   const QString copy = InFolder(QStringLiteral("copy.ship"));
@@ -215,7 +215,7 @@ TEST_P(CaptionTest, SaveShipCutsThePathPartSaveShipAsAndLoadShowTheWholeName) {
   window.Saveshipas1->trigger();
   ASSERT_EQ(Prompter.Dialogs.size(), 2u);
   ExpectSaveDialog(Prompter.Dialogs[1]);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - ") + GetParam().Whole);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
   EXPECT_EQ(window.SaveFileName(), copy);
   EXPECT_EQ(ReaderMessage(copy), QString());
   tWorld world;
@@ -249,7 +249,7 @@ TEST_F(ShipViewerTest, SaveShipWithoutFileNameIsSaveShipAs) {
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   ExpectSaveDialog(Prompter.Dialogs[0]);
   EXPECT_EQ(window.SaveFileName(), target);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin - Knorr"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Knorr"));
   EXPECT_EQ(ReaderMessage(target), QString());
 }
 
@@ -270,7 +270,7 @@ TEST_P(SaveProposalTest, CancelledSaveShipAsKeepsTheShipsNameAsFileName) {
   window.Saveshipas1->trigger();
   EXPECT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_EQ(window.SaveFileName(), GetParam().Proposal);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
   EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Knorr.ship")});  // nothing written
 }
 

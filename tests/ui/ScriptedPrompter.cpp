@@ -31,3 +31,11 @@ std::optional<QString> tScriptedPrompter::ChooseFile(QFileDialog& dialog) {
   Files.pop_front();
   return file;
 }
+
+QMessageBox::StandardButton tScriptedPrompter::AskSaveChanges(QWidget* parent, const QString& text) {
+  return Confirm(parent, text);
+}
+
+QMessageBox::StandardButton tScriptedPrompter::AskRecover(QWidget* parent, const QString& text) {
+  return Confirm(parent, text);
+}

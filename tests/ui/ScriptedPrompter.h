@@ -21,6 +21,9 @@ class tScriptedPrompter final : public tPrompter {
   QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
   std::optional<QString> ChooseFile(QFileDialog& dialog) override;
+  // Both take their answer from Answers, like Confirm (Save, Discard, Cancel; Yes, Discard).
+  QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
+  QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) override;
 
   // Next answers, in order. A question without a scripted answer fails the test and is cancelled.
   std::deque<QMessageBox::StandardButton> Answers;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include "OffscreenRenderer.h"
@@ -31,11 +33,18 @@ void ShipViewerTest::SetUp() {
   ASSERT_TRUE(Folder.isValid());
   PreviousFolder = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(Folder.path()));
+  // Settings and recovery files of this test alone, wherever the tests run side by side.
+  ASSERT_TRUE(SettingsFolder.isValid());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder.path());
+  QCoreApplication::setOrganizationName(QStringLiteral("VelaquinTests"));
+  QCoreApplication::setApplicationName(QStringLiteral("ui_tests-%1").arg(QCoreApplication::applicationPid()));
+  QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
 void ShipViewerTest::TearDown() {
   Window.reset();
   if (!PreviousFolder.isEmpty()) QDir::setCurrent(PreviousFolder);
+  if (qApp) QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
 }
 
 QString ShipViewerTest::CopySample(const QString& sample, const QString& fileName) {
@@ -76,6 +85,25 @@ TdlgShipViewer& ShipViewerTest::StartWithKnorr() {
 void ShipViewerTest::Load(const QString& fileName) {
   Prompter.Files.push_back(fileName);
   Window->Loadship1->trigger();
+}
+
+QString ShownCaption(const QWidget& window) {
+  // Qt's rule: "[*][*]" shows "[*]"; a lone "[*]" shows "*" on a modified window, else nothing.
+  const QString title = window.windowTitle();
+  const QString mark = QStringLiteral("[*]");
+  QString shown;
+  for (qsizetype i = 0; i < title.size();) {
+    if (title.mid(i, 6) == mark + mark) {
+      shown += mark;
+      i += 6;
+    } else if (title.mid(i, 3) == mark) {
+      if (window.isWindowModified()) shown += QLatin1Char('*');
+      i += 3;
+    } else {
+      shown += title[i++];
+    }
+  }
+  return shown;
 }
 
 QString ReaderMessage(const QString& fileName) {

@@ -37,9 +37,13 @@ class ShipViewerTest : public ::testing::Test {
 
   QTemporaryDir Folder;
   QString PreviousFolder;
+  QTemporaryDir SettingsFolder;  // this test's QSettings; its data folder is the test mode's, named for the process
   tScriptedPrompter Prompter;
   std::unique_ptr<TdlgShipViewer> Window;
 };
+
+// The window's caption as its title bar shows it: Qt's modified mark "[*]" resolved.
+QString ShownCaption(const QWidget& window);
 
 // The message the engine's reader gives for the file (empty when it loads).
 QString ReaderMessage(const QString& fileName);

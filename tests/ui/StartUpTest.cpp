@@ -58,7 +58,7 @@ QToolButton* OfferButton(const TdlgShipViewer& window, const QAction* command) {
 TEST_F(ShipViewerTest, StartUpLoadsKnorrWithoutAskingAndWithoutSaveName) {
   TdlgShipViewer& window = StartWithKnorr();
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
   EXPECT_TRUE(window.SaveFileName().isEmpty());
   EXPECT_EQ(window.Ship->Name, "Knorr");
   EXPECT_TRUE(window.ShipAttached());
@@ -85,7 +85,7 @@ TEST_F(ShipViewerTest, StartUpWithoutKnorrAsksAndYesGivesTheDefaultShip) {
   TdlgShipViewer& window = Start();
   EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("question: ") + NewShipQuestion});
   ExpectDefaultShip(window);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
   EXPECT_TRUE(window.SaveFileName().isEmpty());
 }
 
@@ -96,7 +96,7 @@ TEST_P(DeclinedStartUpTest, LeavesAWindowThatOffersNewAndLoadOnly) {
   TdlgShipViewer& window = Start();
   EXPECT_EQ(Prompter.Questions, QStringList{NewShipQuestion});
   ExpectNoShip(window);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
 
   // Nothing runs on the hull-less ship, also when called directly: no dialog, no change.
   window.Saveship1Click();
@@ -150,7 +150,7 @@ TEST_P(BrokenStartUpShipTest, ShowsTheReadersMessageThenAsksForTheDefaultShip) {
     ExpectDefaultShip(window);
   else
     ExpectNoShip(window);
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
   EXPECT_TRUE(window.SaveFileName().isEmpty());
 }
 

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <memory>
 
 #include "OffscreenRenderer.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The user's own settings and data folders stay out of every test (the fixture narrows them
+  // further to one test).
+  QStandardPaths::setTestModeEnabled(true);
   // Qt's platform plugin would end the process without a display.
   std::unique_ptr<QApplication> app;
   if (tOffscreenRenderer::DisplayProblem().isEmpty()) app = std::make_unique<QApplication>(argc, argv);

@@ -1,0 +1,260 @@
+// Undo and redo of ship edits: the exact file bytes come back, edits of one field merge, the
+// modified mark follows the clean state, and what is not a ship edit (motion, rudder, trims,
+// the selected node) stays as the user set it.
+
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <functional>
+
+#include "Hull.h"
+#include "Mast.h"
+#include "Rudder.h"
+#include "Sails.h"
+#include "ShipFile.h"
+#include "ShipTree.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+using tChange = std::function<void(tShip&)>;
+
+// A change made the way the editors make one: the model, its rebuild and 3D object, the record.
+void Edit(TdlgShipViewer& window, const QString& what, const QString& key, const tChange& change) {
+  change(*window.Ship);
+  window.Ship->Rebuild();
+  window.ShipObject->BuildScene();
+  window.RecordShipEdit(what, key);
+}
+
+QByteArray Saved(TdlgShipViewer& window) {
+  window.Saveship1->trigger();
+  QFile file(window.SaveFileName());
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+// The ship, its 3D object and the tree are one again after a step.
+void ExpectShownTogether(const TdlgShipViewer& window) {
+  EXPECT_TRUE(window.ShipAttached());
+  EXPECT_EQ(window.ShipObject->MastObjects.size(), window.Ship->Masts.size());
+  EXPECT_EQ(window.ShipObject->SailObjects.size(), window.Ship->Sails.size());
+  ExpectShipTree(*window.treeShip, *window.Ship);
+}
+
+struct tEditCase {
+  const char* Name;
+  QString What;
+  tChange Change;
+};
+
+void PrintTo(const tEditCase& c, std::ostream* os) { *os << c.Name; }
+
+class EditHistoryTest : public ShipViewerTest {
+ protected:
+  // The brig, loaded from a file of its own and saved once, so that its bytes are the writer's.
+  TdlgShipViewer& StartWithBrig() {
+    TdlgShipViewer& window = StartWithKnorr();
+    Load(CopySample(QStringLiteral("Brig.ship"), QStringLiteral("brig.ship")));
+    Saved(window);
+    return window;
+  }
+};
+
+class UndoEditTest : public EditHistoryTest, public ::testing::WithParamInterface<tEditCase> {};
+
+TEST_P(UndoEditTest, UndoAndRedoGiveBackTheExactFileBytes) {
+  TdlgShipViewer& window = StartWithBrig();
+  const QByteArray before = Saved(window);
+  EXPECT_FALSE(window.Undo1->isEnabled());
+
+  Edit(window, GetParam().What, {}, GetParam().Change);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_EQ(window.Undo1->text(), QStringLiteral("&Undo ") + GetParam().What);
+  const std::string editedText = FormatShipFile(*window.Ship);
+  const QByteArray after = Saved(window);
+  ASSERT_NE(after, before);
+
+  window.Undo1->trigger();
+  EXPECT_EQ(window.Redo1->text(), QStringLiteral("&Redo ") + GetParam().What);
+  EXPECT_TRUE(window.isWindowModified());  // the file now holds the edit
+  ExpectShownTogether(window);
+  EXPECT_EQ(Saved(window), before);
+
+  window.Redo1->trigger();
+  ExpectShownTogether(window);
+  EXPECT_EQ(FormatShipFile(*window.Ship), editedText);
+  EXPECT_EQ(Saved(window), after);
+  EXPECT_TRUE(Prompter.Log.filter(QStringLiteral("error")).isEmpty()) << Prompter.Log.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, UndoEditTest,
+    ::testing::Values(
+        tEditCase{"HullLength", QStringLiteral("Change hull length"), [](tShip& ship) { ship.Hull->Length += 1.25; }},
+        tEditCase{"ShipName", QStringLiteral("Rename ship"), [](tShip& ship) { ship.Name = "Niagara II"; }},
+        tEditCase{"MastRake", QStringLiteral("Change mast angle"), [](tShip& ship) { ship.Masts[1]->SetAngleDeg(80.0); }},
+        tEditCase{"NewMast", QStringLiteral("New mast"), [](tShip& ship) { ship.AddMast(ship.Masts[0].get()).Length = 5.0; }},
+        tEditCase{"NewSail", QStringLiteral("New jib"), [](tShip& ship) { ship.AddSail(skJib, *ship.Masts[0]); }},
+        tEditCase{"DeleteSail", QStringLiteral("Delete"), [](tShip& ship) { ship.Sails.erase(ship.Sails.begin() + 1); }},
+        tEditCase{"SailGroup", QStringLiteral("Change sail group"), [](tShip& ship) { ship.Sails[0]->SailGroup = 7; }},
+        tEditCase{"DeckHeights", QStringLiteral("Change decks"), [](tShip& ship) { ship.Hull->DeckHeights = {0.5, 2.75}; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditHistoryTest, EditsOfOneFieldMergeIntoOneStep) {
+  TdlgShipViewer& window = StartWithBrig();
+  const std::string original = FormatShipFile(*window.Ship);
+  const QString length = QStringLiteral("Hull/seLength");
+  for (const double metres : {36.0, 37.0, 38.5})
+    Edit(window, QStringLiteral("Change hull length"), length, [&](tShip& ship) { ship.Hull->Length = metres; });
+  EXPECT_EQ(window.UndoStack->count(), 1);
+  const std::string lengthened = FormatShipFile(*window.Ship);
+
+  // Another field, and an edit without a key, are steps of their own.
+  Edit(window, QStringLiteral("Change hull beam"), QStringLiteral("Hull/seBeam"), [](tShip& ship) { ship.Hull->Beam = 9.0; });
+  Edit(window, QStringLiteral("New mast"), {}, [](tShip& ship) { ship.AddMast(nullptr); });
+  Edit(window, QStringLiteral("New mast"), {}, [](tShip& ship) { ship.AddMast(nullptr); });
+  EXPECT_EQ(window.UndoStack->count(), 4);
+
+  for (int i = 0; i < 3; ++i) window.Undo1->trigger();
+  EXPECT_EQ(FormatShipFile(*window.Ship), lengthened);
+  window.Undo1->trigger();
+  EXPECT_EQ(FormatShipFile(*window.Ship), original);
+  EXPECT_FALSE(window.isWindowModified());
+  window.Redo1->trigger();
+  EXPECT_EQ(FormatShipFile(*window.Ship), lengthened);
+}
+
+TEST_F(EditHistoryTest, AFieldEditedBackLeavesNoStepAndNoMark) {
+  TdlgShipViewer& window = StartWithBrig();
+  const double length = window.Ship->Hull->Length;
+  const QString key = QStringLiteral("Hull/seLength");
+  Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 40.0; });
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_TRUE(ShownCaption(window).endsWith(QLatin1Char('*')));
+  Edit(window, QStringLiteral("Change hull length"), key, [&](tShip& ship) { ship.Hull->Length = length; });
+  EXPECT_EQ(window.UndoStack->count(), 0);
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara"));
+
+  // A record without a change to the file is no step either.
+  window.RecordShipEdit(QStringLiteral("Change hull length"));
+  EXPECT_EQ(window.UndoStack->count(), 0);
+}
+
+TEST_F(EditHistoryTest, SaveMarksTheCleanStateAndEndsAMerge) {
+  TdlgShipViewer& window = StartWithBrig();
+  const QString key = QStringLiteral("Hull/seLength");
+  Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 40.0; });
+  const QByteArray saved = Saved(window);
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara"));
+
+  Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 41.0; });
+  EXPECT_EQ(window.UndoStack->count(), 2);  // the saved state stays one to come back to
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara*"));
+  window.Undo1->trigger();
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_EQ(FormatShipFile(*window.Ship), saved.toStdString());
+  window.Undo1->trigger();  // past the save: the file no longer holds this
+  EXPECT_TRUE(window.isWindowModified());
+}
+
+TEST_F(EditHistoryTest, NewAndLoadStartAFreshCleanHistory) {
+  TdlgShipViewer& window = StartWithBrig();
+  Edit(window, QStringLiteral("Change hull length"), {}, [](tShip& ship) { ship.Hull->Length = 40.0; });
+  Prompter.Answers = {QMessageBox::Discard};
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  EXPECT_EQ(window.UndoStack->count(), 0);
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_FALSE(window.Undo1->isEnabled());
+
+  Edit(window, QStringLiteral("Change hull length"), {}, [](tShip& ship) { ship.Hull->Length = 40.0; });
+  Prompter.Answers = {QMessageBox::Yes, QMessageBox::Discard};
+  window.Newship1->trigger();
+  EXPECT_EQ(window.Ship->Name, "New ship");
+  EXPECT_EQ(window.UndoStack->count(), 0);
+  EXPECT_FALSE(window.isWindowModified());
+
+  // The new ship's own edits undo back to it.
+  const std::string made = FormatShipFile(*window.Ship);
+  Edit(window, QStringLiteral("New mast"), {}, [](tShip& ship) { ship.AddMast(nullptr); });
+  window.Undo1->trigger();
+  EXPECT_EQ(FormatShipFile(*window.Ship), made);
+  EXPECT_FALSE(window.isWindowModified());
+}
+
+TEST_F(EditHistoryTest, MotionRudderAndTrimsAreNotUndone) {
+  TdlgShipViewer& window = StartWithBrig();
+  Edit(window, QStringLiteral("Change hull length"), {}, [](tShip& ship) { ship.Hull->Length += 2.0; });
+  // Under way after the edit.
+  tShip& ship = *window.Ship;
+  ship.Velocity = tVector{2.5f, -0.25f, 0.0f, 0.0f};
+  ship.YawRate = 0.02;
+  ship.RollRate = -0.01;
+  ship.SetHeadingDeg(40.0);
+  ship.Heel = 0.12;
+  ship.WorldPosition = tVector{120.0f, -35.0f, -1.5f, 1.0f};
+  ship.Rudder->Angle = 0.3;
+  for (auto& sail : ship.Sails) sail->SetTrim(0, -0.4);
+
+  window.Undo1->trigger();
+  const tShip& undone = *window.Ship;
+  ASSERT_NE(&undone, &ship);
+  EXPECT_EQ(undone.Velocity.x, 2.5f);
+  EXPECT_EQ(undone.Velocity.y, -0.25f);
+  EXPECT_EQ(undone.YawRate, 0.02);
+  EXPECT_EQ(undone.RollRate, -0.01);
+  EXPECT_NEAR(undone.HeadingDeg(), 40.0, 1e-4);
+  EXPECT_EQ(undone.Heel, 0.12);
+  EXPECT_EQ(undone.WorldPosition.x, 120.0f);
+  EXPECT_EQ(undone.WorldPosition.y, -35.0f);
+  EXPECT_EQ(undone.Rudder->Angle, 0.3);
+  for (const auto& sail : undone.Sails) EXPECT_EQ(sail->Angle, -0.4) << sail->Name;
+  // The forces are those of the ship under way, not at rest.
+  EXPECT_NE(undone.ApparentWind.x, 0.0f);
+}
+
+TEST_F(EditHistoryTest, TheSelectedNodeAndItsPanelStay) {
+  TdlgShipViewer& window = StartWithBrig();
+  QTreeWidgetItem* mainmast = window.treeShip->topLevelItem(0)->child(2);
+  ASSERT_EQ(NodeObject(mainmast).Part, window.Ship->Masts[1].get());
+  window.treeShip->setCurrentItem(mainmast);
+  window.ShowPanel(window.grpMast);
+
+  Edit(window, QStringLiteral("Change mast length"), {}, [](tShip& ship) { ship.Masts[1]->Length += 1.0; });
+  window.Undo1->trigger();
+  EXPECT_EQ(NodeObject(window.treeShip->currentItem()).Part, window.Ship->Masts[1].get());
+  EXPECT_FALSE(window.grpMast->isHidden());
+  EXPECT_EQ(window.grpMast->title(), QString::fromStdString(window.Ship->Masts[1]->Name));
+
+  // A node whose part the step takes away leaves the ship selected.
+  Edit(window, QStringLiteral("New mast"), {}, [](tShip& ship) { ship.AddMast(nullptr); });
+  window.Undo1->trigger();
+  window.Redo1->trigger();
+  QTreeWidgetItem* added = window.treeShip->topLevelItem(0)->child(window.treeShip->topLevelItem(0)->childCount() - 1);
+  ASSERT_EQ(NodeObject(added).Part, window.Ship->Masts.back().get());
+  window.treeShip->setCurrentItem(added);
+  window.ShowPanel(window.grpMast);
+  window.Undo1->trigger();
+  ExpectShipPanel(window, QStringLiteral("Niagara"));
+}
+
+TEST_F(EditHistoryTest, TheEditMenuFollowsTheFileMenuWithTheUsualKeys) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const QList<QAction*> menus = window.MainMenu1->actions();
+  ASSERT_GE(menus.size(), 2);
+  EXPECT_EQ(menus[1], window.Edit1->menuAction());
+  EXPECT_EQ(window.Edit1->title(), QStringLiteral("&Edit"));
+  EXPECT_EQ(window.Undo1->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
+  EXPECT_EQ(window.Redo1->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}));
+  EXPECT_EQ(window.Undo1->text(), QStringLiteral("&Undo"));
+  EXPECT_FALSE(window.Undo1->isEnabled());
+  EXPECT_FALSE(window.Redo1->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Recovery files: while a window has unsaved changes, its ship is written to a file of its own in
+// the user's data folder, locked for as long as the window runs. A file that no running
+// Velaquin holds the lock of was left by a run that ended without closing, and is offered at
+// the next start. Two windows at once never take each other's file.
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class tShipRecovery {
+ public:
+  // `folder` is made when the first file is written; an empty folder turns recovery off.
+  explicit tShipRecovery(QString folder);
+  // Releases the lock and keeps the file: a window destroyed without closing left its ship.
+  ~tShipRecovery();
+
+  // Writes the ship's file text with the ship file's safe save. Throws tShipFileError.
+  void Write(std::string_view text);
+  // Removes this window's file and its lock.
+  void Remove();
+  // The file Write writes to; empty while recovery is off.
+  const QString& FileName() const { return mFileName; }
+
+  // A file left behind, claimed (its lock taken) so that no other starting window offers it too.
+  struct tLeftFile {
+    QString FileName;
+    std::unique_ptr<QLockFile> Claim;
+  };
+  // The newest left file in `folder`, or nothing.
+  static std::optional<tLeftFile> ClaimLeftFile(const QString& folder);
+  // Removes a claimed file and its lock, after it was recovered or discarded.
+  static void RemoveLeftFile(tLeftFile& file);
+
+ private:
+  QString mFolder;
+  QString mFileName;
+  std::unique_ptr<QLockFile> mLock;
+};

@@ -1,0 +1,144 @@
+// What the window keeps from one run to the next (QSettings): its geometry, the splitter, the
+// "&Options" check boxes, the chosen camera, the folder of the file dialogs and the recent
+// files. Also the other ways a ship file arrives: the recent files, the command line, a drop.
+// Settings that do not parse, or name what is not there, are passed over.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+
+#include "Prompter.h"
+#include "RecentFiles.h"
+#include "Text1252.h"
+#include "dlgShipViewerU.h"
+
+namespace {
+
+const QString GeometryKey = QStringLiteral("Window/Geometry");
+const QString SplitterKey = QStringLiteral("Window/Splitter1");
+const QString OptionsGroup = QStringLiteral("Options");
+const QString CameraKey = QStringLiteral("Camera");
+const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
+
+// The check boxes of the "&Options" group, by their object names.
+QList<QCheckBox*> OptionBoxes(const QWidget& window) {
+  for (QGroupBox* group : window.findChildren<QGroupBox*>())
+    if (group->title() == QStringLiteral("&Options")) return group->findChildren<QCheckBox*>();
+  return {};
+}
+
+// A bool written by QSettings reads back as the text "true" or "false"; anything else is no answer.
+std::optional<bool> StoredBool(const QVariant& value) {
+  if (value.typeId() == QMetaType::Bool) return value.toBool();
+  const QString text = value.toString();
+  if (text == QStringLiteral("true")) return true;
+  if (text == QStringLiteral("false")) return false;
+  return std::nullopt;
+}
+
+// The first local .ship file among dropped URLs.
+QString DroppedShipFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    const QString file = url.toLocalFile();
+    if (!file.isEmpty() && QFileInfo(file).suffix().compare(QStringLiteral("ship"), Qt::CaseInsensitive) == 0) return file;
+  }
+  return {};
+}
+
+}  // namespace
+
+void TdlgShipViewer::CreateRecentFiles() {
+  RecentFiles = new tRecentFiles(*File1, Exit1, this);
+  connect(RecentFiles, &tRecentFiles::OpenRequested, this, &TdlgShipViewer::OpenRecentFile);
+  setAcceptDrops(true);
+}
+
+void TdlgShipViewer::RestoreWindowSettings() {
+  QSettings settings;
+  if (const QVariant geometry = settings.value(GeometryKey); geometry.isValid()) restoreGeometry(geometry.toByteArray());
+  if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) Splitter1->restoreState(splitter.toByteArray());
+
+  settings.beginGroup(OptionsGroup);
+  for (QCheckBox* box : OptionBoxes(*this))
+    if (const std::optional<bool> checked = StoredBool(settings.value(box->objectName()))) box->setChecked(*checked);
+  settings.endGroup();
+  OnPictureOptionsChange();
+
+  const QString camera = settings.value(CameraKey).toString();
+  for (QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
+    if (choice->objectName() == camera && !choice->isChecked()) choice->trigger();
+
+  const QString folder = settings.value(LastFolderKey).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) mLastFolder = folder;
+}
+
+void TdlgShipViewer::SaveWindowSettings() const {
+  QSettings settings;
+  settings.setValue(GeometryKey, saveGeometry());
+  settings.setValue(SplitterKey, Splitter1->saveState());
+  settings.beginGroup(OptionsGroup);
+  for (const QCheckBox* box : OptionBoxes(*this))
+    if (!box->objectName().isEmpty()) settings.setValue(box->objectName(), box->isChecked());
+  settings.endGroup();
+  for (const QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
+    if (choice->isChecked()) settings.setValue(CameraKey, choice->objectName());
+  if (!mLastFolder.isEmpty()) settings.setValue(LastFolderKey, mLastFolder);
+}
+
+void TdlgShipViewer::PrepareFileDialog(QFileDialog& dialog) const {
+  if (!mLastFolder.isEmpty()) dialog.setDirectory(mLastFolder);
+}
+
+void TdlgShipViewer::RememberFolder(const QString& fileName) { mLastFolder = QFileInfo(fileName).absolutePath(); }
+
+bool TdlgShipViewer::OpenShipFile(const QString& fileName) {
+  try {
+    LoadShipFile(fileName);
+  } catch (const std::exception& error) {
+    ShowFileError(error);
+    return false;
+  }
+  mSaveFileName = fileName;
+  SetShipCaption(FromWindows1252(Ship->Name));
+  SelectRootAndShowShipPanel();
+  RecentFiles->Add(fileName);
+  RememberFolder(fileName);
+  return true;
+}
+
+void TdlgShipViewer::OpenRecentFile(const QString& fileName) {
+  if (!QFileInfo(fileName).isFile()) {
+    const QString question = QStringLiteral("The file \"%1\" is not there any more. Remove it from the recent files?")
+                                 .arg(QDir::toNativeSeparators(fileName));
+    if (mPrompter->Confirm(this, question) == QMessageBox::Yes) RecentFiles->Remove(fileName);
+    return;
+  }
+  if (!MaybeSaveChanges()) return;
+  OpenShipFile(fileName);
+}
+
+void TdlgShipViewer::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedShipFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TdlgShipViewer::dropEvent(QDropEvent* event) {
+  const QString file = DroppedShipFile(event->mimeData());
+  if (file.isEmpty()) return;
+  event->acceptProposedAction();
+  // Asked and loaded once the drop is over: the program the file came from waits for its end.
+  QTimer::singleShot(0, this, [this, file] {
+    if (MaybeSaveChanges()) OpenShipFile(file);
+  });
+}
