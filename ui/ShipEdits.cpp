@@ -61,62 +61,37 @@ class tShipEditCommand final : public QUndoCommand {
 
 namespace {
 
-// A node of the tree named by what it carries: the kind and the part's place in its list, which
+// A node of the tree named by what it carries: its kind and the part's place in its list, which
 // a ship read back from its text keeps.
-enum class tTreeNodeKind { None, Ship, Hull, Rudder, Mast, Sail };
-
 struct tTreeNodeKey {
   tTreeNodeKind Kind = tTreeNodeKind::None;
   std::size_t Index = 0;
 };
 
 template <class tPart>
-std::optional<std::size_t> IndexIn(const std::vector<std::unique_ptr<tPart>>& parts, const tShipPart* part) {
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (parts[i].get() == part) return i;
-  return std::nullopt;
+std::size_t IndexIn(const std::vector<std::unique_ptr<tPart>>& parts, const tShipPart* part) {
+  std::size_t i = 0;
+  while (i < parts.size() && parts[i].get() != part) ++i;
+  return i;
 }
 
 tTreeNodeKey KeyOf(const tShip& ship, const QTreeWidgetItem* node) {
-  const tShipNode object = NodeObject(node);
-  if (object.Ship) return {tTreeNodeKind::Ship, 0};
-  if (!object.Part) return {};
-  if (object.Part == ship.Hull.get()) return {tTreeNodeKind::Hull, 0};
-  if (object.Part == ship.Rudder.get()) return {tTreeNodeKind::Rudder, 0};
-  if (const auto mast = IndexIn(ship.Masts, object.Part)) return {tTreeNodeKind::Mast, *mast};
-  if (const auto sail = IndexIn(ship.Sails, object.Part)) return {tTreeNodeKind::Sail, *sail};
-  return {};
+  const tTreeNodeKind kind = NodeKind(node);
+  const tShipPart* part = NodeObject(node).Part;
+  if (kind == tTreeNodeKind::Mast) return {kind, IndexIn(ship.Masts, part)};
+  if (kind == tTreeNodeKind::Sail) return {kind, IndexIn(ship.Sails, part)};
+  return {kind, 0};
 }
 
-// What the key names in `ship`; when that part is gone, the nearest that is left: a sail's
-// mast, else the ship.
-const void* ObjectOf(const tShip& ship, tTreeNodeKey& key) {
+// The part the key names in `ship`; none for the ship itself, and none when that part is gone.
+const tShipPart* PartOf(const tShip& ship, const tTreeNodeKey& key) {
   switch (key.Kind) {
-    case tTreeNodeKind::Hull:
-      if (ship.Hull) return ship.Hull.get();
-      break;
-    case tTreeNodeKind::Rudder:
-      if (ship.Rudder) return ship.Rudder.get();
-      break;
-    case tTreeNodeKind::Mast:
-      if (key.Index < ship.Masts.size()) return ship.Masts[key.Index].get();
-      break;
-    case tTreeNodeKind::Sail:
-      if (key.Index < ship.Sails.size()) return ship.Sails[key.Index].get();
-      break;
-    default:
-      break;
+    case tTreeNodeKind::Hull: return ship.Hull.get();
+    case tTreeNodeKind::Rudder: return ship.Rudder.get();
+    case tTreeNodeKind::Mast: return key.Index < ship.Masts.size() ? ship.Masts[key.Index].get() : nullptr;
+    case tTreeNodeKind::Sail: return key.Index < ship.Sails.size() ? ship.Sails[key.Index].get() : nullptr;
+    default: return nullptr;
   }
-  key = {tTreeNodeKind::Ship, 0};
-  return &ship;
-}
-
-QTreeWidgetItem* FindNode(QTreeWidgetItem* node, const void* object) {
-  const tShipNode carried = NodeObject(node);
-  if (carried.Ship == object || (carried.Part && carried.Part == object)) return node;
-  for (int i = 0; i < node->childCount(); ++i)
-    if (QTreeWidgetItem* found = FindNode(node->child(i), object)) return found;
-  return nullptr;
 }
 
 // What undo and redo leave as the user set it: the ship's motion, the rudder and the sail
@@ -205,7 +180,7 @@ void TdlgShipViewer::RestoreShipText(const std::string& text) {
   }
   KeepRunningState(*Ship, *restored);
 
-  tTreeNodeKey selected = KeyOf(*Ship, treeShip->currentItem());
+  const tTreeNodeKey selected = KeyOf(*Ship, treeShip->currentItem());
   bool panelShown = false;
   for (const QGroupBox* panel : {grpShip, grpHull, grpRudder, grpMast, grpSail}) panelShown = panelShown || !panel->isHidden();
   const QScopedValueRollback<bool> restoring(mRestoring, true);
@@ -217,19 +192,13 @@ void TdlgShipViewer::RestoreShipText(const std::string& text) {
   mShipText = text;
 
   if (selected.Kind == tTreeNodeKind::None) return;
-  const void* object = ObjectOf(*Ship, selected);
-  QTreeWidgetItem* root = treeShip->topLevelItem(0);
-  QTreeWidgetItem* node = root ? FindNode(root, object) : nullptr;
+  // The same node again; when its part is gone, the ship.
+  const tShipPart* part = PartOf(*Ship, selected);
+  QTreeWidgetItem* node = part ? FindPartNode(*treeShip, part) : nullptr;
+  if (!node) node = treeShip->topLevelItem(0);
   if (!node) return;
   treeShip->setCurrentItem(node);
-  if (!panelShown) return;
-  switch (selected.Kind) {
-    case tTreeNodeKind::Hull: ShowPanel(grpHull); break;
-    case tTreeNodeKind::Rudder: ShowPanel(grpRudder); break;
-    case tTreeNodeKind::Mast: ShowPanel(grpMast); break;
-    case tTreeNodeKind::Sail: ShowPanel(grpSail); break;
-    default: ShowPanel(grpShip); break;
-  }
+  if (panelShown) ShowSelectedPanel();
 }
 
 void TdlgShipViewer::OnCleanChanged(bool clean) {

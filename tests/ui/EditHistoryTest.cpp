@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <functional>
@@ -103,6 +105,107 @@ INSTANTIATE_TEST_SUITE_P(
         tEditCase{"SailGroup", QStringLiteral("Change sail group"), [](tShip& ship) { ship.Sails[0]->SailGroup = 7; }},
         tEditCase{"DeckHeights", QStringLiteral("Change decks"), [](tShip& ship) { ship.Hull->DeckHeights = {0.5, 2.75}; }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// An edit made with the window's own tree and panel commands, on the brig.
+struct tWindowEditCase {
+  const char* Name;
+  std::function<void(TdlgShipViewer&, tScriptedPrompter&)> Edit;
+};
+
+void PrintTo(const tWindowEditCase& c, std::ostream* os) { *os << c.Name; }
+
+// Selects the node of `part` (none: the ship) and shows its panel, as a press on it does.
+void Select(TdlgShipViewer& window, const tShipPart* part) {
+  QTreeWidgetItem* node = part ? FindPartNode(*window.treeShip, part) : window.treeShip->topLevelItem(0);
+  ASSERT_NE(node, nullptr);
+  window.treeShip->setCurrentItem(node);
+  window.ShowSelectedPanel();
+}
+
+tMast* MastOf(TdlgShipViewer& window, std::size_t i) { return window.Ship->Masts[i].get(); }
+tSail* SailOf(TdlgShipViewer& window, std::size_t i) { return window.Ship->Sails[i].get(); }
+QTreeWidgetItem* NodeOf(TdlgShipViewer& window, const tShipPart* part) { return FindPartNode(*window.treeShip, part); }
+
+void Nudge(QSpinBox* field, int by) { field->setValue(field->value() + by); }
+
+class WindowEditTest : public EditHistoryTest, public ::testing::WithParamInterface<tWindowEditCase> {};
+
+TEST_P(WindowEditTest, UndoAndRedoGiveBackTheExactFileBytes) {
+  TdlgShipViewer& window = StartWithBrig();
+  const QByteArray before = Saved(window);
+  GetParam().Edit(window, Prompter);
+  ASSERT_EQ(window.UndoStack->count(), 1);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_TRUE(window.Undo1->text().size() > QStringLiteral("&Undo ").size()) << window.Undo1->text().toStdString();
+  const QByteArray after = Saved(window);
+  ASSERT_NE(after, before);
+  const QGroupBox* panel = nullptr;
+  for (const QGroupBox* shown : {window.grpShip, window.grpHull, window.grpRudder, window.grpMast, window.grpSail})
+    if (!shown->isHidden()) panel = shown;
+
+  window.Undo1->trigger();
+  ExpectShownTogether(window);
+  EXPECT_EQ(Saved(window), before);
+  window.Redo1->trigger();
+  ExpectShownTogether(window);
+  EXPECT_EQ(Saved(window), after);
+  // The panel of the node selected after the edit is shown again, for that node.
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(panel->title(), window.treeShip->currentItem()->text(0));
+  EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, WindowEditTest,
+    ::testing::Values(
+        tWindowEditCase{"TreeNewMastOnTheShip", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, nullptr); w.popNewmastClick(); }},
+        tWindowEditCase{"TreeNewMastOnAMast", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, MastOf(w, 5)); w.popNewmastClick(); }},
+        tWindowEditCase{"TreeNewCourse", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, MastOf(w, 5)); w.popNewCourseClick(); }},
+        tWindowEditCase{"TreeNewJib", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, MastOf(w, 0)); w.popNewJibSailClick(); }},
+        tWindowEditCase{"TreeDeleteSail", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, SailOf(w, 3)); w.popDeleteClick(); }},
+        tWindowEditCase{"TreeDeleteMastWithItsRig",
+                        [](TdlgShipViewer& w, tScriptedPrompter& p) {
+                          Select(w, MastOf(w, 2));
+                          p.Answers = {QMessageBox::Yes};
+                          w.popDeleteClick();
+                        }},
+        tWindowEditCase{"TreeRename",
+                        [](TdlgShipViewer& w, tScriptedPrompter&) {
+                          Select(w, MastOf(w, 5));
+                          w.treeShipEdited(NodeOf(w, MastOf(w, 5)), QString::fromUtf8("Grand m\u00E2t"));
+                        }},
+        tWindowEditCase{"TreeDropSail",
+                        [](TdlgShipViewer& w, tScriptedPrompter&) {
+                          Select(w, SailOf(w, 3));
+                          w.MoveSail(NodeOf(w, SailOf(w, 3)), NodeOf(w, MastOf(w, 5)));
+                        }},
+        tWindowEditCase{"TreeDropMast",
+                        [](TdlgShipViewer& w, tScriptedPrompter&) {
+                          Select(w, MastOf(w, 7));
+                          w.MoveMast(NodeOf(w, MastOf(w, 7)), NodeOf(w, MastOf(w, 3)));
+                        }},
+        tWindowEditCase{"PanelHullLength", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, w.Ship->Hull.get()); Nudge(w.seLength, 5); }},
+        tWindowEditCase{"PanelRudderArea", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, w.Ship->Rudder.get()); Nudge(w.seRudderArea, 40); }},
+        tWindowEditCase{"PanelMastLength", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, MastOf(w, 5)); Nudge(w.seMastLength, 10); }},
+        tWindowEditCase{"PanelMastAngle", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, MastOf(w, 5)); Nudge(w.seMastAngle, -5); }},
+        tWindowEditCase{"PanelSailHeight", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, SailOf(w, 3)); Nudge(w.seSailHeight, 10); }},
+        tWindowEditCase{"PanelSailGroup", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, SailOf(w, 3)); Nudge(w.seGroup, 30); }},
+        tWindowEditCase{"AssignSailGroups", [](TdlgShipViewer& w, tScriptedPrompter&) { Select(w, nullptr); w.btSailGroups->click(); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EditHistoryTest, ConsecutivePanelEditsOfOneFieldAreOneStep) {
+  TdlgShipViewer& window = StartWithBrig();
+  const std::string original = FormatShipFile(*window.Ship);
+  Select(window, MastOf(window, 5));
+  for (int i = 0; i < 4; ++i) Nudge(window.seMastLength, 1);
+  Nudge(window.seDiametre, 2);
+  EXPECT_EQ(window.UndoStack->count(), 2);
+  window.Undo1->trigger();
+  window.Undo1->trigger();
+  EXPECT_EQ(FormatShipFile(*window.Ship), original);
+  EXPECT_FALSE(window.isWindowModified());
+}
 
 TEST_F(EditHistoryTest, EditsOfOneFieldMergeIntoOneStep) {
   TdlgShipViewer& window = StartWithBrig();
