@@ -42,7 +42,7 @@ tShipRecovery::tShipRecovery(QString folder) : mFolder(std::move(folder)) {
     mFileName = mFolder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + RecoverySuffix;
 }
 
-tShipRecovery::~tShipRecovery() = default;
+tShipRecovery::~tShipRecovery() { Remove(); }
 
 void tShipRecovery::Write(std::string_view text) {
   if (mFileName.isEmpty()) return;

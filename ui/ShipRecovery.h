@@ -14,7 +14,7 @@ class tShipRecovery {
  public:
   // `folder` is made when the first file is written; an empty folder turns recovery off.
   explicit tShipRecovery(QString folder);
-  // Releases the lock and keeps the file: a window destroyed without closing left its ship.
+  // Removes the file: only a run that ends without it (a crash, a kill) leaves one behind.
   ~tShipRecovery();
 
   // Writes the ship's file text with the ship file's safe save. Throws tShipFileError.

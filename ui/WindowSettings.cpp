@@ -31,13 +31,6 @@ const QString OptionsGroup = QStringLiteral("Options");
 const QString CameraKey = QStringLiteral("Camera");
 const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
 
-// The check boxes of the "&Options" group, by their object names.
-QList<QCheckBox*> OptionBoxes(const QWidget& window) {
-  for (QGroupBox* group : window.findChildren<QGroupBox*>())
-    if (group->title() == QStringLiteral("&Options")) return group->findChildren<QCheckBox*>();
-  return {};
-}
-
 // A bool written by QSettings reads back as the text "true" or "false"; anything else is no answer.
 std::optional<bool> StoredBool(const QVariant& value) {
   if (value.typeId() == QMetaType::Bool) return value.toBool();
@@ -71,10 +64,12 @@ void TdlgShipViewer::RestoreWindowSettings() {
   if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) Splitter1->restoreState(splitter.toByteArray());
 
   settings.beginGroup(OptionsGroup);
-  for (QCheckBox* box : OptionBoxes(*this))
-    if (const std::optional<bool> checked = StoredBool(settings.value(box->objectName()))) box->setChecked(*checked);
+  for (QCheckBox* box : grpOptions->findChildren<QCheckBox*>()) {
+    // Clicked, as by the user, so that each box's own handler applies it.
+    const std::optional<bool> checked = StoredBool(settings.value(box->objectName()));
+    if (checked && *checked != box->isChecked()) box->click();
+  }
   settings.endGroup();
-  OnPictureOptionsChange();
 
   const QString camera = settings.value(CameraKey).toString();
   for (QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
@@ -89,7 +84,7 @@ void TdlgShipViewer::SaveWindowSettings() const {
   settings.setValue(GeometryKey, saveGeometry());
   settings.setValue(SplitterKey, Splitter1->saveState());
   settings.beginGroup(OptionsGroup);
-  for (const QCheckBox* box : OptionBoxes(*this))
+  for (const QCheckBox* box : grpOptions->findChildren<QCheckBox*>())
     if (!box->objectName().isEmpty()) settings.setValue(box->objectName(), box->isChecked());
   settings.endGroup();
   for (const QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})

@@ -72,8 +72,8 @@ QString ShipViewerTest::WriteFile(const QString& fileName, const QByteArray& con
   return path;
 }
 
-TdlgShipViewer& ShipViewerTest::Start() {
-  Window = std::make_unique<TdlgShipViewer>(&Prompter);
+TdlgShipViewer& ShipViewerTest::Start(const QString& openFile) {
+  Window = std::make_unique<TdlgShipViewer>(&Prompter, nullptr, openFile);
   return *Window;
 }
 

@@ -29,8 +29,8 @@ class ShipViewerTest : public ::testing::Test {
   QString WriteRenamedSample(const QString& sample, const std::string& name, const QString& fileName);
   QString WriteFile(const QString& fileName, const QByteArray& contents);
 
-  // Creates the window, which runs its start-up at once.
-  TdlgShipViewer& Start();
+  // Creates the window, which runs its start-up at once (opening `openFile` when given).
+  TdlgShipViewer& Start(const QString& openFile = {});
   TdlgShipViewer& StartWithKnorr();
   // Load ship with `fileName` chosen in the open dialog.
   void Load(const QString& fileName);

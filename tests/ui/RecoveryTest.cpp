@@ -1,0 +1,175 @@
+// Recovery files: written while there are unsaved changes, gone once the ship is clean or the
+// window closes, and offered at the next start when a run ended without closing.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUndoStack>
+
+#include "Hull.h"
+#include "ShipFile.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+QString RecoveryFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/recovery"); }
+
+QStringList RecoveryFiles() {
+  return QDir(RecoveryFolder()).entryList({QStringLiteral("*.ship")}, QDir::Files);
+}
+
+QByteArray Contents(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Edits the hull `count` times, each a step of its own.
+void Edit(TdlgShipViewer& window, int count) {
+  for (int i = 0; i < count; ++i) {
+    window.Ship->Hull->Length += 0.5;
+    window.Ship->Rebuild();
+    window.RecordShipEdit(QStringLiteral("Change hull length"));
+  }
+}
+
+const QString RecoverQuestionStart = QStringLiteral("Velaquin did not close properly. Recover the ship \"");
+
+class RecoveryTest : public ShipViewerTest {
+ protected:
+  void WriteLeftFile(const QString& name, const QByteArray& contents) {
+    ASSERT_TRUE(QDir().mkpath(RecoveryFolder()));
+    QFile file(RecoveryFolder() + QLatin1Char('/') + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+  }
+};
+
+TEST_F(RecoveryTest, TheShipIsKeptAtEvery20thEditAndWhileUnsavedEvery30Seconds) {
+  TdlgShipViewer& window = StartWithKnorr();
+  const auto* timer = window.findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE(timer->isActive());
+  Edit(window, 19);
+  EXPECT_TRUE(RecoveryFiles().isEmpty());
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 30000);
+  Edit(window, 1);
+  ASSERT_EQ(RecoveryFiles().size(), 1);
+  const QString kept = RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front();
+  EXPECT_EQ(Contents(kept).toStdString(), FormatShipFile(*window.Ship));
+
+  // Back at the ship as loaded: nothing left to recover.
+  while (window.UndoStack->canUndo()) window.Undo1->trigger();
+  EXPECT_FALSE(window.isWindowModified());
+  EXPECT_FALSE(timer->isActive());
+  EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+TEST_F(RecoveryTest, SavingAndClosingRemoveTheFileAndTheNextStartOffersNothing) {
+  TdlgShipViewer& window = StartWithKnorr();
+  Edit(window, 20);
+  ASSERT_EQ(RecoveryFiles().size(), 1);
+  Prompter.Files = {InFolder(QStringLiteral("saved.ship"))};
+  window.Saveship1->trigger();
+  EXPECT_TRUE(RecoveryFiles().isEmpty());
+
+  Edit(window, 20);
+  ASSERT_EQ(RecoveryFiles().size(), 1);
+  Prompter.Answers = {QMessageBox::Discard};
+  ASSERT_TRUE(window.close());
+  EXPECT_TRUE(QDir(RecoveryFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());  // nor a lock
+
+  Prompter.Log.clear();
+  Start();
+  EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
+}
+
+class LeftShipTest : public RecoveryTest, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
+
+TEST_P(LeftShipTest, AShipLeftByARunThatDidNotCloseIsOfferedFirst) {
+  TdlgShipViewer& first = StartWithKnorr();
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  Edit(first, 20);
+  const std::string left = FormatShipFile(*first.Ship);
+  // A crash leaves the file without a live lock: a copy of it stays when the window goes.
+  ASSERT_EQ(RecoveryFiles().size(), 1);
+  ASSERT_TRUE(QFile::copy(RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front(),
+                          RecoveryFolder() + QStringLiteral("/left.ship")));
+  Window.reset();
+  ASSERT_EQ(RecoveryFiles(), QStringList{QStringLiteral("left.ship")});
+
+  Prompter.Log.clear();
+  Prompter.Answers = {GetParam()};
+  TdlgShipViewer& window = Start();
+  ASSERT_EQ(Prompter.Questions.size(), 1);
+  EXPECT_TRUE(Prompter.Questions[0].startsWith(RecoverQuestionStart + QStringLiteral("Bremen cog\", last kept on ")))
+      << Prompter.Questions[0].toStdString();
+  EXPECT_TRUE(Prompter.Errors.isEmpty());
+  if (GetParam() == QMessageBox::Yes) {
+    EXPECT_EQ(FormatShipFile(*window.Ship), left);  // not the start-up ship
+    EXPECT_TRUE(window.ShipAttached());
+    ExpectShipTree(*window.treeShip, *window.Ship);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin*"));
+    EXPECT_TRUE(window.SaveFileName().isEmpty());
+    // Kept again in this run's own file, which a clean close removes.
+    ASSERT_EQ(RecoveryFiles().size(), 1);
+    EXPECT_EQ(Contents(RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front()).toStdString(), left);
+    Prompter.Answers = {QMessageBox::Discard};
+    EXPECT_TRUE(window.close());
+  } else {
+    EXPECT_EQ(window.Ship->Name, "Knorr");
+    EXPECT_FALSE(window.isWindowModified());
+  }
+  EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LeftShipTest, ::testing::Values(QMessageBox::Yes, QMessageBox::Discard),
+                         [](const auto& info) { return std::string(info.param == QMessageBox::Yes ? "Recover" : "Discard"); });
+
+TEST_F(RecoveryTest, ABrokenRecoveryFileIsReportedDeletedAndTheStartGoesOn) {
+  WriteLeftFile(QStringLiteral("broken.ship"), "[Ship]\r\nHalf\r\n\r\n2\r\n0\r\n[Mast]\r\n7\r\n");
+  const QString message = ReaderMessage(RecoveryFolder() + QStringLiteral("/broken.ship"));
+  ASSERT_FALSE(message.isEmpty());
+  TdlgShipViewer& window = StartWithKnorr();
+  EXPECT_EQ(Prompter.Errors, QStringList{QStringLiteral("The recovered ship cannot be read and is deleted: ") + message});
+  EXPECT_TRUE(Prompter.Questions.isEmpty());
+  EXPECT_EQ(window.Ship->Name, "Knorr");
+  EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+TEST_F(RecoveryTest, TheFileOfARunningWindowIsNotOfferedToAnother) {
+  TdlgShipViewer& first = StartWithKnorr();
+  Edit(first, 20);
+  ASSERT_EQ(RecoveryFiles().size(), 1);
+  TdlgShipViewer second(&Prompter);
+  EXPECT_TRUE(Prompter.Questions.isEmpty());
+  EXPECT_EQ(RecoveryFiles().size(), 1);
+}
+
+TEST_F(RecoveryTest, AFileLockedByAProcessThatHasEndedIsOffered) {
+  QProcess ended;
+  ended.start(QStringLiteral("true"), {});
+  ASSERT_TRUE(ended.waitForStarted());
+  const qint64 pid = ended.processId();
+  ASSERT_TRUE(ended.waitForFinished());
+  tWorld world;
+  tShip crashed(world);
+  BuildDefaultShip(crashed);
+  crashed.Name = "Crashed";
+  WriteLeftFile(QStringLiteral("crashed.ship"), QByteArray::fromStdString(FormatShipFile(crashed)));
+  WriteLeftFile(QStringLiteral("crashed.ship.lock"),
+                QStringLiteral("%1\nui_tests\n%2\n").arg(pid).arg(QSysInfo::machineHostName()).toUtf8());
+
+  Prompter.Answers = {QMessageBox::Yes};
+  TdlgShipViewer& window = StartWithKnorr();
+  ASSERT_EQ(Prompter.Questions.size(), 1);
+  EXPECT_TRUE(Prompter.Questions[0].startsWith(RecoverQuestionStart + QStringLiteral("Crashed\"")));
+  EXPECT_EQ(window.Ship->Name, "Crashed");
+}
+
+}  // namespace
