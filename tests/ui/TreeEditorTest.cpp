@@ -495,7 +495,8 @@ TEST_F(TreeEditorTest, ARightPressSelectsTheNodeAndShowsItsPanel) {
 
 TEST_F(TreeEditorTest, DeleteMastTakesEveryMastStandingOnItAndAllTheirSails) {
   // Fore, which stays; M; T standing on A; A standing on M. T comes before A in the list, so
-  // deleting A (with T) from M's walk down the list removes places the walk has yet to visit.
+  // deleting A (with T) from M's walk down the list removes places the walk has yet to visit: a
+  // walk by index then reads past the list's end (a sanitizer build of the window reports it).
   StartWith({{"Fore", {12.0f, 0.0f, 3.0f, 0.0f}, 15.0, 0.3, -1},
              {"M", {5.0f, 0.0f, 2.0f, 0.0f}, 20.0, 0.4, -1},
              {"T", {5.0f, 0.0f, 37.0f, 0.0f}, 8.0, 0.2, 3},
