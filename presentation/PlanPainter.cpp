@@ -462,7 +462,9 @@ tPlanFrame PlanFrame(QSize area, int viewCount, int scrollBarWidth) {
   frame.ViewCount = std::max(viewCount, 0);
   frame.Width = area.width();
   if (frame.ViewCount > 0) {
-    frame.BandHeight = static_cast<int>(std::nearbyint(static_cast<double>(area.height()) / frame.ViewCount));
+    // Rounded down: a band rounded up would make the drawing a pixel or two taller than the area,
+    // and scroll bars would appear for nothing.
+    frame.BandHeight = area.height() / frame.ViewCount;
     if (frame.BandHeight < MinimumPlanBand) {
       frame.BandHeight = MinimumPlanBand;
       frame.Width -= scrollBarWidth;

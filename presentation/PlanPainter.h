@@ -40,7 +40,8 @@ struct tPlanFrame {
   QSize ImageSize() const { return {Width, BandHeight * ViewCount}; }
 };
 
-// Shares the height of a viewing area of `area` pixels among the views. When a band would be
+// Shares the height of a viewing area of `area` pixels among the views, so that the drawing
+// never overflows it (the bands are rounded down). When a band would be
 // lower than MinimumPlanBand it gets that height and the width leaves `scrollBarWidth` for the
 // vertical scroll bar that will then appear. The width is at least 1 pixel.
 tPlanFrame PlanFrame(QSize area, int viewCount, int scrollBarWidth);

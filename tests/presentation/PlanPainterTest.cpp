@@ -147,8 +147,8 @@ TEST(PlanFrameTest, BandsShareTheHeightDownToTheMinimumThenLeaveRoomForTheScroll
       {{600, 440}, 3, {585, 150, 3}},  // 450 high: the vertical scroll bar takes 15
       {{600, 460}, 1, {600, 460, 1}},
       {{600, 300}, 2, {600, 150, 2}},  // exactly the minimum
-      {{600, 301}, 2, {600, 150, 2}},  // 150.5 rounds to even
-      {{600, 303}, 2, {600, 152, 2}},  // 151.5 rounds to even
+      {{600, 485}, 3, {600, 161, 3}},  // 161.7 rounded down: 483 high, inside the area
+      {{600, 303}, 2, {600, 151, 2}},
       {{10, 100}, 1, {1, 150, 1}},     // narrower than the scroll bar: one pixel stays
       {{600, 460}, 0, {600, 0, 0}},
   };

@@ -44,6 +44,7 @@ TEST_F(PlanDrawingsTest, BandsShareTheScrollBoxDownTo150Pixels) {
   const QList<tPlanView> hull = {LongitudinalPlane, HullTransversalPlane, HullSagittalPlane};
   const tCase cases[] = {
       {460, hull, 3 * 153, false},
+      {485, hull, 3 * 161, false},  // never taller than the area, where scroll bars would appear
       {440, hull, 3 * 150, true},
       {460, {SagittalPlane}, 460, false},
       {100, {SagittalPlane}, 150, true},
