@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr double KnotsPerMetreSecond = 3600.0 / 1852.0;
-
 // --- Options -----------------------------------------------------------------------------------
 
 // "2,4,6": speeds in m/s, at least 0.

@@ -23,6 +23,7 @@ inline constexpr double PolarSteadyTolerance = 0.001;  // share of the forward s
 inline constexpr double PolarGiveUpTime = 600.0;      // s of simulated time
 inline constexpr double PolarTrimSettledDeg = 1.0;    // trims closer than this end the search
 inline constexpr double PolarTrimLimitDeg = 90.0;     // trims lie in -90..90 degrees
+inline constexpr double KnotsPerMetreSecond = 3600.0 / 1852.0;
 
 enum class tPolarStatus { Steady, NotSteady, Capsizes };
 

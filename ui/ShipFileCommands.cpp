@@ -156,7 +156,7 @@ void TdlgShipViewer::SelectRootAndShowShipPanel() {
 
 void TdlgShipViewer::UpdateShipCommands() {
   const bool attached = ShipAttached();
-  for (QAction* command : {Saveship1, Saveshipas1, acRun, acStep, acReset}) command->setEnabled(attached);
+  for (QAction* command : {Saveship1, Saveshipas1, acRun, acStep, acReset, PolarDiagram1}) command->setEnabled(attached);
   if (attached) {
     pnlNoShip->hide();
   } else {

@@ -259,6 +259,10 @@ void TdlgShipViewer::CreateMenu() {
   Simulation1 = MainMenu1->addMenu(QStringLiteral("&Simulation"));
   Simulation1->setObjectName(QStringLiteral("Simulation1"));
   Simulation1->addActions({acRun, acStop, acStep, acReset});
+  Simulation1->addSeparator();
+  PolarDiagram1 = Simulation1->addAction(QStringLiteral("Polar diagram..."));
+  PolarDiagram1->setObjectName(QStringLiteral("PolarDiagram1"));
+  connect(PolarDiagram1, &QAction::triggered, this, &TdlgShipViewer::PolarDiagram1Click);
 
   Camera1 = MainMenu1->addMenu(QStringLiteral("&Camera"));
   Camera1->setObjectName(QStringLiteral("Camera1"));

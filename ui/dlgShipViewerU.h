@@ -14,12 +14,14 @@
 //   ShipEdits.cpp         RecordShipEdit, undo and redo, the unsaved-changes question
 //   ShipRecovery.cpp      the recovery file of unsaved changes
 //   WindowSettings.cpp    what the window keeps from one run to the next, recent files, dropped files
+//   PolarDialog.cpp       Polar diagram...: the dialog that computes and shows the ship's polar
 //
 // The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
 
 #include <QList>
 #include <QMainWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -56,6 +58,7 @@ class QTreeWidgetItem;
 class QUndoStack;
 class tCadencer;
 class tNeedleGauge;
+class tPolarDialog;
 class tPrompter;
 class tRecentFiles;
 class tShipRecovery;
@@ -367,6 +370,15 @@ class TdlgShipViewer : public QMainWindow {
   const tShipPart* mPlanPart = nullptr;  // compared only: the part may be gone since
   tPlanFrame mPlanFrame;                 // its size
   QObject* mPlanRefit = nullptr;         // watches scrPlan's size; owned by it
+ public slots:
+
+  // --- Polar diagrams (PolarDialog.cpp)
+  // "Polar diagram..." in the Simulation menu: a dialog computing the polar of a copy of the
+  // current ship in the background. One dialog at a time: a new one replaces the open one.
+  void PolarDiagram1Click();
+ public:
+  QAction* PolarDiagram1 = nullptr;
+  QPointer<tPolarDialog> dlgPolar;  // deletes itself when closed
  public slots:
 
   // --- Edit history, unsaved changes, recovery and kept settings (ShipEdits.cpp,
