@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +28,12 @@ std::string ReadBytes(const QString& path) {
 
 TEST_F(ShipViewerTest, PolarDialogComputesInTheBackgroundShowsTheChartAndExports) {
   TdlgShipViewer& window = StartWithKnorr();
+  // Last in the Simulation menu, after a separator.
+  const QList<QAction*> items = window.Simulation1->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items.back(), window.PolarDiagram1);
+  EXPECT_TRUE(items[items.size() - 2]->isSeparator());
+  EXPECT_EQ(window.PolarDiagram1->text(), "Polar diagram...");
   ASSERT_TRUE(window.PolarDiagram1->isEnabled());
   window.PolarDiagram1->trigger();
   QPointer<tPolarDialog> dialog = window.dlgPolar;

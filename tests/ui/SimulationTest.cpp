@@ -58,7 +58,8 @@ TEST_F(SimulationTest, StartsStoppedWithTheClockOffAndTheCommandsInTheMenu) {
   EXPECT_FALSE(window.Cadencer->Enabled());
   EXPECT_EQ(window.Cadencer->SleepLength, 5);
   EXPECT_EQ(window.Cadencer->MaxDeltaTime(), 1.0);
-  EXPECT_EQ(window.Simulation1->actions(), (QList<QAction*>{window.acRun, window.acStop, window.acStep, window.acReset}));
+  // The four commands first; "Polar diagram..." follows them.
+  EXPECT_EQ(window.Simulation1->actions().mid(0, 4), (QList<QAction*>{window.acRun, window.acStop, window.acStep, window.acReset}));
   EXPECT_EQ(window.btReset->text(), QStringLiteral("Reset"));
   EXPECT_FALSE(window.ckStaticShip->isChecked());
   EXPECT_EQ(window.ckStaticShip->toolTip(), QStringLiteral("The ship position is fixed on (0,0)"));
