@@ -77,8 +77,7 @@ tShipViewScene::tShipViewScene()
   linTrajectory.SetNodeMarker(tNodeMarker::Axes, 3.0f);
 
   // The free camera sits one unit behind its rig and looks along the rig's direction.
-  dcCamFree.SetPosition(-15.0f, 2.0f, 0.0f);
-  dcCamFree.SetDirection({1.0f, 0.0f, 0.0f});
+  ResetFreeRig();
   camFree.SetPosition(0.0f, 0.0f, -1.0f);
   camFree.SetTargetObject(&dcCamFree);
 
@@ -86,7 +85,7 @@ tShipViewScene::tShipViewScene()
   camOnBoard.SetPosition(0.0f, 0.0f, -1.0f);
   camOnBoard.SetTargetObject(&dcCamOnBoard);
 
-  camTracking.SetPosition(10.0f, 10.0f, -15.0f);
+  ResetTrackingCamera();
 
   hudHUD.Text = QStringLiteral("HUD text");
   hudHUD.FontFamily = QStringLiteral("DejaVu Sans Mono");  // monospaced, shipped with Debian
@@ -112,12 +111,26 @@ tGLShip& tShipViewScene::RecreateShipObject() {
 void tShipViewScene::AttachCameras() {
   tGLShip& ship = *ShipObject;
   dcOnBoard.MoveTo(*ship.BodyFrame);
-  const float deck = ship.Ship && ship.Ship->Hull ? static_cast<float>(ship.Ship->Hull->Height) : 0.0f;
-  dcCamOnBoard.SetPosition(0.0f, deck + 0.5f, 1.0f);
-  dcCamOnBoard.SetDirectionAndUp(ship.Direction(), ship.Up());
+  ResetOnBoardRig();
   camTracking.SetTargetObject(&ship);
   camTracking.MoveTo(*ship.BodyFrame);
   dcVectors.MoveTo(ship);
+}
+
+void tShipViewScene::ResetFreeRig() {
+  dcCamFree.SetPosition(-15.0f, 2.0f, 0.0f);
+  dcCamFree.SetDirectionAndUp({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+}
+
+void tShipViewScene::ResetTrackingCamera() { camTracking.SetPosition(10.0f, 10.0f, -15.0f); }
+
+void tShipViewScene::ResetOnBoardRig() {
+  const tGLShip& ship = *ShipObject;
+  const float deck = ship.Ship && ship.Ship->Hull ? static_cast<float>(ship.Ship->Hull->Height) : 0.0f;
+  dcCamOnBoard.SetPosition(0.0f, deck + 0.5f, 1.0f);
+  // Toward the bow in the ship's own frame: for a ship just attached (heading 0) that is the
+  // ship object's own direction and up, and Home finds the bow again at any heading.
+  dcCamOnBoard.SetDirectionAndUp({0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
 }
 
 void tShipViewScene::TurnSeaGridToWind(const tWorld& world) {

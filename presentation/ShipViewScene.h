@@ -47,6 +47,12 @@ class tShipViewScene {
   // Hangs the on-board node and the tracking camera on the ship object's BodyFrame and the
   // vectors on the ship object, and puts the on-board rig above the deck near the stern.
   void AttachCameras();
+  // The cameras' start places: the free rig at (-15, 2, 0) looking along +x; the tracking
+  // camera 15 m astern, 10 m to port and 10 m up; the on-board rig 0.5 m above the deck and 1 m
+  // forward of the stern, looking toward the bow.
+  void ResetFreeRig();
+  void ResetTrackingCamera();
+  void ResetOnBoardRig();
   // Turns the sea grid's local z axis to the true wind (a calm leaves it along +z).
   void TurnSeaGridToWind(const tWorld& world);
 

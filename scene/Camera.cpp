@@ -54,3 +54,14 @@ void tCamera::AdjustDistanceToTarget(double factor) {
   const QVector3D centre = target->AbsolutePosition();
   SetAbsolutePosition(centre + (AbsolutePosition() - centre) * static_cast<float>(factor));
 }
+
+void tCamera::AdjustDistanceToTarget(double factor, double minDistance, double maxDistance) {
+  const tSceneNode* target = TargetObject();
+  if (!target) return;
+  const QVector3D centre = target->AbsolutePosition();
+  const QVector3D offset = AbsolutePosition() - centre;
+  const double distance = offset.length();
+  if (distance == 0.0) return;
+  const double wanted = std::clamp(distance * factor, minDistance, maxDistance);
+  SetAbsolutePosition(centre + offset * static_cast<float>(wanted / distance));
+}

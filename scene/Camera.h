@@ -30,6 +30,10 @@ class tCamera final : public tSceneNode {
   // Moves the camera along the line from its target so that its distance to the target is
   // multiplied by `factor`. Nothing happens without a target.
   void AdjustDistanceToTarget(double factor);
+  // The same, with the new distance held within [minDistance, maxDistance] (scene units), so
+  // that repeated steps can neither bury the camera in its target nor lose the target far away.
+  // A camera standing on its target stays there.
+  void AdjustDistanceToTarget(double factor, double minDistance, double maxDistance);
 
  private:
   tNodeRef mTarget;

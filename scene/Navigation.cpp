@@ -51,9 +51,14 @@ void tMouseLook::MouseLookStep() {
   const int dx = mRecorded.x() - centre.x();
   int dy = centre.y() - mRecorded.y();
   if (InvertMouse) dy = -dy;
+  if (dx == 0 && dy == 0) return;
   if (dx != 0) mNavigator.TurnHorizontal(dx * MouseSpeed * 0.01);
   if (dy != 0) mNavigator.TurnVertical(dy * MouseSpeed * 0.01);
-  if (mPointer.Position() != centre) mPointer.SetPosition(centre);
+  // Every frame steps and then updates: homing the live pointer outright would throw away
+  // whatever the user moved since the last update, so only the used offset is taken off.
+  const QPoint now = mPointer.Position();
+  const QPoint home = now - (mRecorded - centre);
+  if (now != home) mPointer.SetPosition(home);
   mRecorded = centre;
 }
 

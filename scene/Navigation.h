@@ -54,8 +54,9 @@ class tMouseLook {
   void MouseLookOff();
   // While on: turns the navigator's object by the recorded pointer's offset from the centre
   // (MouseSpeed / 100 degrees per pixel; up on the screen turns the view up unless
-  // InvertMouse), then puts the pointer back at the centre. The offset is used up: a second
-  // step before the next update turns nothing.
+  // InvertMouse), then takes that offset off the pointer, which puts it back at the centre
+  // unless it has moved since the update. The offset is used up: a second step before the next
+  // update turns nothing, and movement made after the update is left for the next one.
   void MouseLookStep();
   // While on: records where the pointer is.
   void MouseLookUpdate();

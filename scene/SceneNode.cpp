@@ -222,10 +222,15 @@ void tSceneNode::PointTo(const tSceneNode& object, const QVector3D& absoluteUp) 
 }
 
 void tSceneNode::OrbitAround(const QVector3D& centre, double pitchDeg, double turnDeg) {
+  OrbitAround(centre, pitchDeg, turnDeg, AbsoluteUp());
+}
+
+void tSceneNode::OrbitAround(const QVector3D& centre, double pitchDeg, double turnDeg,
+                             const QVector3D& absoluteUp) {
   const QVector3D offset = AbsolutePosition() - centre;
   const double distance = offset.length();
-  if (distance == 0.0) return;
-  const QVector3D up = AbsoluteUp();
+  if (distance == 0.0 || absoluteUp.isNull()) return;
+  const QVector3D up = absoluteUp.normalized();
   // Split the offset into its part along up and a unit vector across it.
   const double along = QVector3D::dotProduct(offset, up) / distance;
   QVector3D across = offset - up * QVector3D::dotProduct(offset, up);
@@ -241,4 +246,9 @@ void tSceneNode::OrbitAround(const QVector3D& centre, double pitchDeg, double tu
 
 void tSceneNode::OrbitAround(const tSceneNode& object, double pitchDeg, double turnDeg) {
   OrbitAround(object.AbsolutePosition(), pitchDeg, turnDeg);
+}
+
+void tSceneNode::OrbitAround(const tSceneNode& object, double pitchDeg, double turnDeg,
+                             const QVector3D& absoluteUp) {
+  OrbitAround(object.AbsolutePosition(), pitchDeg, turnDeg, absoluteUp);
 }

@@ -141,6 +141,12 @@ class tSceneNode {
   // about that up vector, through the centre, by `turnDeg`. Only the position changes.
   void OrbitAround(const QVector3D& centre, double pitchDeg, double turnDeg);
   void OrbitAround(const tSceneNode& object, double pitchDeg, double turnDeg);
+  // The same, with the angle measured from `absoluteUp` instead of the node's own up vector
+  // (a view that must not depend on how the node happens to be turned).
+  void OrbitAround(const QVector3D& centre, double pitchDeg, double turnDeg,
+                   const QVector3D& absoluteUp);
+  void OrbitAround(const tSceneNode& object, double pitchDeg, double turnDeg,
+                   const QVector3D& absoluteUp);
   static constexpr double OrbitMinAngle = 0.025;  // rad
 
  private:

@@ -52,7 +52,7 @@ void TdlgShipViewer::LoadShipFile(const QString& FileName) {
 void TdlgShipViewer::ShowNewShip() {
   ShipObject->AttachShip(*Ship);
   ShipObject->Visible = true;
-  GLScene1.AttachCameras();
+  AttachCameras();
   BuildShipTree(*treeShip, *Ship);
   treeShip->expandAll();  // the whole rig at a glance
   FillManoeuvreLists();

@@ -60,6 +60,7 @@ void TdlgShipViewer::acResetExecute() {
 
 void TdlgShipViewer::CadencerProgress(double DeltaTime, double /*NewTime*/) {
   // The mouse-look step of the camera comes first.
+  ApplyMouseLook();
   if (!ShipAttached()) return;
   if (Running()) {
     StepInSubSteps(*Ship, DeltaTime);

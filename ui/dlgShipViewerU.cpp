@@ -66,6 +66,8 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent, const QStri
   CreatePlanExport();
   CreateEditHistory();
   CreateRecentFiles();
+  CreateCameraControls();
+  InstallViewerInput();
   resize(763, 655);
   move(243, 104);
   FormCreate();

@@ -15,6 +15,8 @@
 //   ShipRecovery.cpp      the recovery file of unsaved changes
 //   WindowSettings.cpp    what the window keeps from one run to the next, recent files, dropped files
 //   PolarDialog.cpp       Polar diagram...: the dialog that computes and shows the ship's polar
+//   Cameras.cpp           the three cameras, the "&Camera" group, a-loft and satellite views
+//   ViewerInput.cpp       mouse-look, wheel and keys of the 3D view
 //
 // The user is asked through a tPrompter (message boxes, file dialogs), so that tests can answer.
 
@@ -26,6 +28,7 @@
 #include <exception>
 #include <memory>
 
+#include "Navigation.h"
 #include "PlanDrawings.h"
 #include "ShipViewScene.h"
 #include "Ship.h"
@@ -46,6 +49,10 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QKeyEvent;
+class QMouseEvent;
+class QRadioButton;
+class QWheelEvent;
 class QScrollArea;
 class QSlider;
 class QSpinBox;
@@ -136,6 +143,20 @@ class TdlgShipViewer : public QMainWindow {
   QAction* acCamFree;
   QAction* acCamTracking;
   QAction* acCamOnBoard;
+
+  // --- Cameras and viewer input: the "&Camera" group on the "3D view" page, the navigator
+  // that flies the free or on-board rig, and mouse-look over it
+  QGroupBox* grpCamera;
+  QRadioButton* rbCameraFree;
+  QRadioButton* rbTracking;
+  QRadioButton* rbOnBoard;
+  QPushButton* btSatteliteView;
+  QPushButton* btSkyView;
+  tNavigator navCamera;
+  std::unique_ptr<tMouseLook> uiCamera;
+  // The tracking camera's distance to the ship (m): near enough to see it whole, never inside it.
+  static constexpr double TrackingMinDistance = 2.0;
+  static constexpr double TrackingMaxDistance = 900.0;
 
   QFileDialog* dlgOpenShip = nullptr;  // made at the first Load ship
   QFileDialog* dlgSaveShip = nullptr;  // made at the first Save ship as
@@ -243,6 +264,26 @@ class TdlgShipViewer : public QMainWindow {
   void TimerTrajectoryTimer();
 
   // --- Cameras and viewer input (Cameras.cpp, ViewerInput.cpp)
+  // Hangs the on-board node, the tracking camera and the vectors on the new ship object.
+  void AttachCameras();
+  // One of the three camera actions was run: it becomes the checked one.
+  void acChangeCamera(QAction* Sender);
+  // Shows the view of the checked camera and gives its rig to the navigator.
+  void OnCameraChange();
+  void btSkyViewClick();
+  void btSatteliteViewClick();
+  // Home: the camera in view back to where it started.
+  void ResetCurrentCamera();
+  void glsViewerMouseDown(QMouseEvent* Event);
+  void glsViewerMouseMove(QMouseEvent* Event);
+  void glsViewerMouseUp(QMouseEvent* Event);
+  void glsViewerMouseLeave();
+  // Mouse-look's part of every frame: turns the rig by the pointer's movement and records the
+  // pointer anew.
+  void ApplyMouseLook();
+  void FormMouseWheel(QWheelEvent* Event);
+  // The 3D view's keys: camera, trim and rudder. Only called while the focus is in the view.
+  void OnKeyDown(QKeyEvent* Key);
 
   // --- Tree editor (TreeEditor.cpp)
   // A press shows the pressed node's panel (a right press opens the popup too); a drop moves the
@@ -414,6 +455,14 @@ class TdlgShipViewer : public QMainWindow {
   // The controls of the "3D view", "Situation" and "Simulation" pages, the frame clock and the
   // trajectory timer, wired to their handlers (SimulationPages.cpp). Needs the actions.
   void CreateSimulationPages();
+  void CreateCameraControls();  // Cameras.cpp
+  void InstallViewerInput();    // ViewerInput.cpp
+  // Ends mouse-look (pointer shown, clock back to the running state); also when the button's
+  // release never comes because the window lost the mouse or the focus.
+  void EndMouseLook();
+  bool IsTrackingCamera() const;
+  // The trim and rudder keys: 1 2 3, Q W E, A S D, C X Y (up, zero, down).
+  void MoveTrimBar(const QKeyEvent& Key);
   QFileDialog& OpenShipDialog();
   QFileDialog& SaveShipDialog();
 
@@ -489,4 +538,8 @@ class TdlgShipViewer : public QMainWindow {
   QTimer* mRecoveryTimer = nullptr;
   bool mRecoveryErrorShown = false;
   QString mLastFolder;
+  std::unique_ptr<tPointer> mViewerPointer;
+  int mWheelRemainder = 0;  // eighths of a degree not yet turned into wheel steps
+  // The 3D view's event filter; goes before the members it uses, not with the widgets.
+  std::unique_ptr<QObject> mViewerInputHook;
 };

@@ -117,3 +117,29 @@ TEST(CameraTest, DistanceToTargetScalesAlongTheLineInAbsoluteTerms) {
   camera.AdjustDistanceToTarget(2);
   EXPECT_EQ(camera.Position(), still);
 }
+
+TEST(CameraTest, LimitedDistanceStaysWithinItsBoundsAndComesBack) {
+  tDummyNode world;
+  tDummyNode& ship = world.AddNewChild<tDummyNode>();
+  ship.SetPosition(5, -1, 7);
+  tCamera& camera = world.AddNewChild<tCamera>();
+  camera.SetTargetObject(&ship);
+  const QVector3D start(10, 10, -15);
+  camera.SetPosition(ship.Position() + start);
+  const auto distance = [&] { return (camera.AbsolutePosition() - ship.AbsolutePosition()).length(); };
+
+  for (int i = 0; i < 100; ++i) camera.AdjustDistanceToTarget(0.9, 2, 900);
+  EXPECT_NEAR(distance(), 2.0, 1e-4);
+  EXPECT_TRUE(Near((camera.Position() - ship.Position()).normalized(), start.normalized()));
+  camera.AdjustDistanceToTarget(1.1, 2, 900);  // and back out again
+  EXPECT_NEAR(distance(), 2.2, 1e-4);
+  for (int i = 0; i < 100; ++i) camera.AdjustDistanceToTarget(1.1, 2, 900);
+  EXPECT_NEAR(distance(), 900.0, 1e-2);
+  camera.AdjustDistanceToTarget(1.01, 2, 900);
+  EXPECT_NEAR(distance(), 900.0, 1e-2);
+  EXPECT_TRUE(Near((camera.Position() - ship.Position()).normalized(), start.normalized()));
+
+  camera.SetPosition(ship.Position());  // on the target: no line to move along
+  camera.AdjustDistanceToTarget(1.1, 2, 900);
+  EXPECT_EQ(camera.Position(), ship.Position());
+}

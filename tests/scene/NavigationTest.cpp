@@ -155,3 +155,20 @@ TEST_F(MouseLookFixture, PointerAlreadyCentredIsNotMoved) {
   Look.MouseLookStep();
   EXPECT_EQ(Pointer.Moves, moves);
 }
+
+TEST_F(MouseLookFixture, FramesOfStepThenUpdateLoseNoMovementOfThePointer) {
+  // Every frame steps, then updates; the user moves the pointer between frames, also between
+  // an update and the next step.
+  Look.MouseLookOn();
+  for (int frame = 0; frame < 3; ++frame) {
+    Look.MouseLookStep();
+    Look.MouseLookUpdate();
+    Pointer.At += QPoint(20, 0);  // right, after the frame
+  }
+  Look.MouseLookStep();
+  Look.MouseLookUpdate();
+  Look.MouseLookStep();
+  // Three moves of 20 pixels at 0.05 degrees per pixel, each used once, and the pointer home.
+  EXPECT_NEAR(HorizontalAngle(RigNode->Direction()), 3.0, 1e-3);
+  EXPECT_EQ(Pointer.At, QPoint(640, 512));
+}

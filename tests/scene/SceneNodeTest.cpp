@@ -342,3 +342,23 @@ TEST(SceneNodeTest, OrbitUsesTheNodesAbsoluteUpInsideAHeeledFrame) {
   const double angle = std::acos(QVector3D::dotProduct(offset.normalized(), camera.AbsoluteUp()));
   EXPECT_NEAR(angle, 0.025, 1e-5);
 }
+
+TEST(SceneNodeTest, OrbitFromAGivenUpIgnoresHowTheNodeIsTurned) {
+  // A rig already pointed straight down (its up along +z) is orbited from the scene's vertical:
+  // twice to the top gives the same place.
+  tDummyNode root;
+  tSceneNode& object = root.AddNewChild<tDummyNode>();
+  object.SetPosition(3, 1, 2);
+  tSceneNode& rig = root.AddNewChild<tDummyNode>();
+  rig.SetPosition(-15, 2, 0);
+  const QVector3D vertical(0, 1, 0);
+  rig.OrbitAround(object, -180, 0, vertical);
+  rig.PointTo(object, {0, 0, 1});
+  const QVector3D first = rig.Position();
+  const QVector3D offset = first - object.Position();
+  EXPECT_NEAR(std::acos(offset.y() / offset.length()), 0.025, 1e-5);
+  rig.OrbitAround(object, -180, 0, vertical);
+  EXPECT_TRUE(Near(rig.Position(), first, 1e-4f));
+  rig.OrbitAround(object, 0, 90, {0, 0, 0});  // no up: nothing to orbit about
+  EXPECT_TRUE(Near(rig.Position(), first, 1e-4f));
+}

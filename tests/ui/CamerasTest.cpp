@@ -1,0 +1,287 @@
+// The three cameras of the 3D view: the camera actions with their radio buttons, where each
+// camera starts, the a-loft and satellite views, Home, and the cameras' ride across ship
+// replacements.
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "SceneViewer.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+bool Near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-3f) { return (a - b).length() <= tolerance; }
+
+// The angle (rad) between the scene's vertical and the line from the ship to `node`.
+double AngleFromVertical(const tSceneNode& node, const tSceneNode& ship) {
+  const QVector3D offset = node.AbsolutePosition() - ship.AbsolutePosition();
+  return std::acos(offset.y() / offset.length());
+}
+
+// Where an absolute point shows in the viewer, in normalised device coordinates.
+QVector3D Seen(const TdlgShipViewer& window, const QVector3D& point) {
+  const tCamera& camera = *window.glsViewer->Camera();
+  return (camera.ProjectionMatrix(763, 655) * camera.ViewMatrix()).map(point);
+}
+
+QVector3D SeenInTheMiddle(const TdlgShipViewer& window, const QVector3D& point) {
+  const QVector3D seen = Seen(window, point);
+  EXPECT_NEAR(seen.x(), 0.0f, 0.05f);
+  EXPECT_NEAR(seen.y(), 0.0f, 0.05f);
+  return seen;
+}
+
+double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePosition() - b.AbsolutePosition()).length(); }
+
+class CamerasTest : public ShipViewerTest {
+ protected:
+  TdlgShipViewer& ShowKnorr() {
+    TdlgShipViewer& window = StartWithKnorr();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    return window;
+  }
+};
+
+enum class tCam { Free, Tracking, OnBoard };
+
+struct CameraCase {
+  const char* name;
+  tCam camera;
+  Qt::Key key;
+};
+
+class CameraChoiceTest : public CamerasTest, public ::testing::WithParamInterface<CameraCase> {};
+
+}  // namespace
+
+TEST_P(CameraChoiceTest, KeyAndRadioButtonShowTheCameraAndCheckBoth) {
+  const CameraCase& c = GetParam();
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  const struct {
+    QAction* action;
+    QRadioButton* radio;
+    tCamera* camera;
+    tSceneNode* navigated;
+  } expected[] = {{window.acCamFree, window.rbCameraFree, &scene.camFree, &scene.dcCamFree},
+                  {window.acCamTracking, window.rbTracking, &scene.camTracking, &scene.dcCamFree},
+                  {window.acCamOnBoard, window.rbOnBoard, &scene.camOnBoard, &scene.dcCamOnBoard}};
+  const auto& want = expected[static_cast<int>(c.camera)];
+
+  // Start from another camera, so that the key has something to change.
+  window.acCamTracking->trigger();
+  if (c.camera == tCam::Tracking) window.acCamFree->trigger();
+  scene.xyzSea.SetPosition(3, -50, 4);
+  window.PageControl2->setFocus();  // away from the view (the tree keeps F2 for renaming)
+
+  QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
+  EXPECT_EQ(window.glsViewer->Camera(), want.camera);
+  EXPECT_EQ(window.navCamera.MovingObject(), want.navigated);
+  for (const auto& other : expected) {
+    EXPECT_EQ(other.action->isChecked(), &other == &want) << other.action->objectName().toStdString();
+    EXPECT_EQ(other.radio->isChecked(), &other == &want) << other.radio->objectName().toStdString();
+  }
+  EXPECT_EQ(scene.xyzSea.Position(), QVector3D(3, 0, 4));  // back at sea level, not moved aside
+  EXPECT_TRUE(window.tbDummy->hasFocus());
+
+  // The radio buttons run the same actions.
+  window.acCamFree->trigger();
+  window.PageControl2->setCurrentWidget(window.tab3DView);
+  QTest::mouseClick(want.radio, Qt::LeftButton);
+  EXPECT_TRUE(want.action->isChecked());
+  EXPECT_EQ(window.glsViewer->Camera(), want.camera);
+  EXPECT_EQ(window.navCamera.MovingObject(), want.navigated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, CameraChoiceTest,
+                         ::testing::Values(CameraCase{"Free", tCam::Free, Qt::Key_F2},
+                                           CameraCase{"Tracking", tCam::Tracking, Qt::Key_F3},
+                                           CameraCase{"OnBoard", tCam::OnBoard, Qt::Key_F4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CamerasTest, EachCameraStartsWhereItShowsTheShipAsIntended) {
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  const tGLShip& ship = *window.ShipObject;
+  EXPECT_EQ(window.glsViewer->Camera(), &scene.camFree);
+  EXPECT_EQ(window.navCamera.MovingObject(), &scene.dcCamFree);
+  EXPECT_TRUE(window.rbCameraFree->isChecked());
+  // Broadside on the starboard side, looking along +x at the ship's starting place.
+  EXPECT_TRUE(Near(scene.camFree.AbsolutePosition(), {-16, 2, 0}));
+  EXPECT_TRUE(Near(scene.dcCamFree.AbsoluteDirection(), {1, 0, 0}));
+
+  // Tracking: 15 m astern, 10 m to port and 10 m up, riding in the ship's body frame.
+  EXPECT_EQ(scene.camTracking.Parent(), ship.BodyFrame);
+  EXPECT_EQ(scene.camTracking.TargetObject(), &ship);
+  EXPECT_TRUE(Near(scene.camTracking.Position(), {10, 10, -15}));
+
+  // On board: above the deck near the stern, looking toward the bow.
+  EXPECT_EQ(scene.dcOnBoard.Parent(), ship.BodyFrame);
+  EXPECT_TRUE(Near(scene.dcCamOnBoard.Position(), {0, static_cast<float>(window.Ship->Hull->Height) + 0.5f, 1}));
+  EXPECT_TRUE(Near(scene.dcCamOnBoard.AbsoluteDirection(), ship.LocalVectorToAbsolute({0, 0, 1}).normalized()));
+}
+
+TEST_P(CameraChoiceTest, AloftLooksDownFromTheVerticalAndTwiceGivesTheSameView) {
+  const CameraCase& c = GetParam();
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  const tGLShip& ship = *window.ShipObject;
+  QTest::keyClick(&window, c.key);
+  tSceneNode& moved = c.camera == tCam::Free       ? static_cast<tSceneNode&>(scene.dcCamFree)
+                      : c.camera == tCam::Tracking ? static_cast<tSceneNode&>(scene.camTracking)
+                                                   : static_cast<tSceneNode&>(scene.dcCamOnBoard);
+  const double distance = Distance(moved, ship);
+  window.treeShip->setFocus();
+
+  QTest::mouseClick(window.btSkyView, Qt::LeftButton);
+  EXPECT_NEAR(AngleFromVertical(moved, ship), 0.025, 1e-4);
+  EXPECT_NEAR(Distance(moved, ship), distance, 1e-3 * distance);
+  EXPECT_TRUE(window.tbDummy->hasFocus());
+  // Looking down with the scene's +z toward the top of the view.
+  const QVector3D shipSeen = SeenInTheMiddle(window, ship.AbsolutePosition());
+  EXPECT_GT(Seen(window, ship.AbsolutePosition() + QVector3D(0, 0, 1)).y(), shipSeen.y());
+
+  const QVector3D first = moved.AbsolutePosition();
+  window.btSkyView->click();
+  EXPECT_TRUE(Near(moved.AbsolutePosition(), first, 1e-3f));
+  EXPECT_NEAR(AngleFromVertical(moved, ship), 0.025, 1e-4);
+}
+
+TEST_P(CameraChoiceTest, SatelliteLooksDownFromHighAndLowersTheSeaUntilTheNextCameraChange) {
+  const CameraCase& c = GetParam();
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  const tGLShip& ship = *window.ShipObject;
+  QTest::keyClick(&window, c.key);
+
+  window.btSatteliteView->click();
+  const QVector3D high(1, 500, 0);
+  switch (c.camera) {
+    case tCam::Free:  // fixed in the scene, above the ship's starting place
+      EXPECT_EQ(scene.dcCamFree.Parent(), &scene.dcWorld);
+      EXPECT_TRUE(Near(scene.dcCamFree.Position(), high));
+      break;
+    case tCam::Tracking:  // above the ship, going with it
+      EXPECT_EQ(scene.camTracking.Parent(), ship.BodyFrame);
+      EXPECT_TRUE(Near(scene.camTracking.Position(), high));
+      break;
+    case tCam::OnBoard:
+      EXPECT_EQ(scene.dcCamOnBoard.Parent(), &scene.dcOnBoard);
+      EXPECT_TRUE(Near(scene.dcCamOnBoard.Position(), high));
+      break;
+  }
+  SeenInTheMiddle(window, ship.AbsolutePosition());
+  EXPECT_EQ(scene.xyzSea.Position().y(), -50.0f);
+  EXPECT_TRUE(window.tbDummy->hasFocus());
+
+  QTest::keyClick(&window, c.camera == tCam::Free ? Qt::Key_F3 : Qt::Key_F2);
+  EXPECT_EQ(scene.xyzSea.Position().y(), 0.0f);
+}
+
+TEST_F(CamerasTest, HomeBringsTheCameraInViewBackToItsStart) {
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  const QVector3D onBoardStart = scene.dcCamOnBoard.Position();
+  const struct {
+    Qt::Key camera;
+    tSceneNode* node;
+    QVector3D start;
+    QVector3D direction;  // in the parent's frame
+  } cases[] = {{Qt::Key_F2, &scene.dcCamFree, {-15, 2, 0}, {1, 0, 0}},
+               {Qt::Key_F3, &scene.camTracking, {10, 10, -15}, {0, 0, 1}},
+               {Qt::Key_F4, &scene.dcCamOnBoard, onBoardStart, {0, 0, 1}}};
+  for (const auto& c : cases) {
+    QTest::keyClick(&window, c.camera);
+    window.btSatteliteView->click();
+    ASSERT_TRUE(window.tbDummy->hasFocus());
+    QTest::keyClick(window.tbDummy, Qt::Key_Home);
+    EXPECT_TRUE(Near(c.node->Position(), c.start)) << c.node->Name;
+    EXPECT_TRUE(Near(c.node->Direction(), c.direction)) << c.node->Name;
+    EXPECT_EQ(scene.xyzSea.Position().y(), 0.0f);  // down again with the camera
+  }
+}
+
+// --- Ship replacements: the cameras go with the ship in view and never with a freed one
+
+namespace {
+
+enum class tReplacement { NewShip, FailedLoad, Load };
+
+const char* ReplacementName(tReplacement replacement) {
+  switch (replacement) {
+    case tReplacement::NewShip:
+      return "NewShip";
+    case tReplacement::FailedLoad:
+      return "FailedLoad";
+    case tReplacement::Load:
+      break;
+  }
+  return "Load";
+}
+
+class CameraRideTest : public CamerasTest, public ::testing::WithParamInterface<tReplacement> {};
+
+}  // namespace
+
+TEST_P(CameraRideTest, CamerasHangOnTheShipInViewAndKeepTheViewSetUp) {
+  const tReplacement replacement = GetParam();
+  CopySample(QStringLiteral("Frigate.ship"));
+  WriteFile(QStringLiteral("Broken.ship"), "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n");
+  TdlgShipViewer& window = ShowKnorr();
+  tShipViewScene& scene = window.GLScene1;
+  QTest::keyClick(&window, Qt::Key_F3);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(window.tbDummy, Qt::Key_Left);
+  QTest::keyClick(window.tbDummy, Qt::Key_PageDown);
+  const QVector3D trackingPlace = scene.camTracking.Position();
+  const tGLShip* before = window.ShipObject;
+
+  switch (replacement) {
+    case tReplacement::NewShip:
+      Prompter.Answers = {QMessageBox::Yes};
+      window.Newship1->trigger();
+      break;
+    case tReplacement::FailedLoad:
+      Load(InFolder(QStringLiteral("Broken.ship")));
+      ASSERT_EQ(Prompter.Errors.size(), 1) << Prompter.Log.join(QLatin1Char('\n')).toStdString();
+      break;
+    case tReplacement::Load:
+      Load(InFolder(QStringLiteral("Frigate.ship")));
+      break;
+  }
+  const tGLShip* ship = window.ShipObject;
+  ASSERT_EQ(Prompter.Errors.size(), replacement == tReplacement::FailedLoad ? 1 : 0);
+  EXPECT_EQ(ship != before, replacement != tReplacement::FailedLoad);
+  ASSERT_TRUE(window.ShipAttached());
+  EXPECT_EQ(scene.camTracking.TargetObject(), ship);
+  EXPECT_EQ(scene.camTracking.Parent(), ship->BodyFrame);
+  EXPECT_EQ(scene.dcOnBoard.Parent(), ship->BodyFrame);
+  EXPECT_EQ(scene.dcVectors.Parent(), ship);
+  EXPECT_TRUE(Near(scene.camTracking.Position(), trackingPlace));
+  EXPECT_EQ(window.glsViewer->Camera(), &scene.camTracking);
+
+  // Every camera command works on the ship now in view.
+  window.tbDummy->setFocus();
+  const double distance = Distance(scene.camTracking, *ship);
+  QTest::keyClick(window.tbDummy, Qt::Key_PageDown);
+  EXPECT_NEAR(Distance(scene.camTracking, *ship), distance * 1.01, 1e-3);
+  window.btSkyView->click();
+  EXPECT_NEAR(AngleFromVertical(scene.camTracking, *ship), 0.025, 1e-4);
+  window.btSatteliteView->click();
+  QTest::keyClick(window.tbDummy, Qt::Key_F4);
+  QTest::keyClick(window.tbDummy, Qt::Key_Up);
+  EXPECT_EQ(scene.dcCamOnBoard.Parent(), &scene.dcOnBoard);
+  window.glsViewer->grabFramebuffer();  // draws through the cameras and their targets
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacements, CameraRideTest,
+                         ::testing::Values(tReplacement::NewShip, tReplacement::FailedLoad, tReplacement::Load),
+                         [](const auto& info) { return std::string(ReplacementName(info.param)); });

@@ -1,0 +1,416 @@
+// Input to the 3D view: the camera keys, the wheel and mouse-look, with the rules that keep them
+// out of the way: keys act only while the focus is in the view, the wheel only over it,
+// mouse-look cannot stick, and with no ship shown a click or drag does nothing.
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <cmath>
+#include <functional>
+
+#include "FrameClock.h"
+#include "SceneViewer.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+bool Near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-3f) { return (a - b).length() <= tolerance; }
+
+double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePosition() - b.AbsolutePosition()).length(); }
+
+class ViewerInputTest : public ShipViewerTest {
+ protected:
+  TdlgShipViewer& Show(TdlgShipViewer& window) {
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    return window;
+  }
+  TdlgShipViewer& ShowKnorr() { return Show(StartWithKnorr()); }
+
+  // A key as the user types it: to whatever has the focus.
+  static void Type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
+  }
+  static void Wheel(QWidget* widget, int delta) {
+    const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent wheel(centre, widget->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+  }
+  // The pointer moved to `offset` from where mouse-look keeps it, and the viewer told so.
+  static void Drag(TdlgShipViewer& window, const QPoint& offset) {
+    QCursor::setPos(window.uiCamera->Centre() + offset);
+    Move(window);
+  }
+  // A mouse move in the viewer with the left button held, wherever the pointer is.
+  static void Move(TdlgShipViewer& window) {
+    const QPointF at(window.glsViewer->width() / 2.0, window.glsViewer->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, window.glsViewer->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window.glsViewer, &move);
+  }
+  static QPoint ViewerCentre(const TdlgShipViewer& window) { return window.glsViewer->rect().center(); }
+};
+
+// --- Camera keys
+
+struct KeyCase {
+  const char* name;
+  Qt::Key key;
+  QVector3D freeRigPosition;  // after one press, free camera
+};
+
+class CameraKeyTest : public ViewerInputTest, public ::testing::WithParamInterface<KeyCase> {};
+
+}  // namespace
+
+TEST_P(CameraKeyTest, MovesTheFreeRigOneUnitAlongItsOwnAxes) {
+  const KeyCase& c = GetParam();
+  TdlgShipViewer& window = ShowKnorr();
+  window.tbDummy->setFocus();
+  const int sliderValue = window.tbDummy->value();
+  Type(c.key);
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), c.freeRigPosition));
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Direction(), {1, 0, 0}));
+  EXPECT_EQ(window.tbDummy->value(), sliderValue);  // the focus holder never sees the key
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CameraKeyTest,
+                         ::testing::Values(KeyCase{"Up", Qt::Key_Up, {-14, 2, 0}}, KeyCase{"Down", Qt::Key_Down, {-16, 2, 0}},
+                                           KeyCase{"Left", Qt::Key_Left, {-15, 2, -1}},
+                                           KeyCase{"Right", Qt::Key_Right, {-15, 2, 1}},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, {-15, 3, 0}},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, {-15, 1, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
+  TdlgShipViewer& window = ShowKnorr();
+  tCamera& camera = window.GLScene1.camTracking;
+  const tGLShip& ship = *window.ShipObject;
+  Type(Qt::Key_F3);
+  ASSERT_TRUE(window.tbDummy->hasFocus());
+  const double distance = Distance(camera, ship);
+  for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
+  EXPECT_NEAR(Distance(camera, ship), distance * std::pow(1.01, 10), 1e-3);
+  Type(Qt::Key_PageUp);
+  EXPECT_NEAR(Distance(camera, ship), distance * std::pow(1.01, 10) * 0.99, 1e-3);
+
+  // Left and right go round opposite ways; up raises the camera; the distance stays.
+  const double reach = Distance(camera, ship);
+  const QVector3D start = camera.AbsolutePosition();
+  Type(Qt::Key_Left);
+  const QVector3D left = camera.AbsolutePosition();
+  Type(Qt::Key_Right);
+  Type(Qt::Key_Right);
+  const QVector3D right = camera.AbsolutePosition();
+  EXPECT_NEAR(left.y(), start.y(), 1e-3);
+  EXPECT_GT((left - start).length(), 0.1f);
+  EXPECT_TRUE(Near((left + right) / 2.0f - ship.AbsolutePosition(),
+                   (start - ship.AbsolutePosition()) * float(std::cos(qDegreesToRadians(1.0))), 1e-2f));
+  Type(Qt::Key_Up);
+  EXPECT_GT(camera.AbsolutePosition().y(), right.y());
+  EXPECT_NEAR(Distance(camera, ship), reach, 1e-3);
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));  // the free rig stays
+}
+
+// --- The wheel
+
+TEST_F(ViewerInputTest, WheelMovesTheRigOrScalesTheTrackingDistanceOnlyOverTheView) {
+  TdlgShipViewer& window = ShowKnorr();
+  tCamera& camera = window.GLScene1.camTracking;
+  const tGLShip& ship = *window.ShipObject;
+  Wheel(window.glsViewer, 120);  // away from the user: back
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+  Wheel(window.glsViewer, -120);
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  for (int i = 0; i < 4; ++i) Wheel(window.glsViewer, 30);  // a fine wheel: quarter notches
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+
+  Type(Qt::Key_F3);
+  const double distance = Distance(camera, ship);
+  Wheel(window.glsViewer, 120);
+  EXPECT_NEAR(Distance(camera, ship), distance * 1.1, 1e-3);
+  Wheel(window.glsViewer, -240);
+  EXPECT_NEAR(Distance(camera, ship), distance * 1.1 * 0.81, 1e-3);
+
+  // Over the controls below the view, turns do what they do there and nothing to the camera.
+  const double before = Distance(camera, ship);
+  for (QWidget* elsewhere : {static_cast<QWidget*>(window.grpCamera), window.treeShip->viewport(),
+                             static_cast<QWidget*>(window.PageControl2)})
+    Wheel(elsewhere, 120);
+  EXPECT_NEAR(Distance(camera, ship), before, 1e-4);
+}
+
+TEST_F(ViewerInputTest, TrackingDistanceStaysBetweenTwoAndNineHundredMetres) {
+  TdlgShipViewer& window = ShowKnorr();
+  tCamera& camera = window.GLScene1.camTracking;
+  const tGLShip& ship = *window.ShipObject;
+  Type(Qt::Key_F3);
+  for (int i = 0; i < 40; ++i) Wheel(window.glsViewer, -120);
+  EXPECT_NEAR(Distance(camera, ship), 2.0, 1e-3);
+  Wheel(window.glsViewer, 120);  // and out again
+  EXPECT_NEAR(Distance(camera, ship), 2.2, 1e-3);
+  for (int i = 0; i < 100; ++i) Wheel(window.glsViewer, 120);
+  EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
+  for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
+  EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
+  for (int i = 0; i < 700; ++i) Type(Qt::Key_PageUp);
+  EXPECT_NEAR(Distance(camera, ship), 2.0, 1e-3);
+}
+
+// --- Trim and rudder keys
+
+namespace {
+
+struct TrimKeyCase {
+  const char* name;
+  Qt::Key key;
+  int presses;
+  QSlider* TdlgShipViewer::*bar;
+  int start;     // deg, the bar's position before
+  int expected;  // deg
+};
+
+class TrimKeyTest : public ViewerInputTest, public ::testing::WithParamInterface<TrimKeyCase> {};
+
+}  // namespace
+
+TEST_P(TrimKeyTest, MovesItsBarWhoseHandlerAppliesIt) {
+  const TrimKeyCase& c = GetParam();
+  CopySample(QStringLiteral("Brig.ship"), QStringLiteral("Knorr.ship"));
+  TdlgShipViewer& window = Show(Start());
+  ASSERT_GE(window.Ship->SailGroups.size(), 3u);  // every trim row has a group
+  QSlider* bar = window.*c.bar;
+  bar->setValue(c.start);
+  window.tbDummy->setFocus();
+  for (int i = 0; i < c.presses; ++i) Type(c.key);
+  EXPECT_EQ(bar->value(), c.expected);
+  if (bar == window.tbRudder) {
+    EXPECT_NEAR(window.Ship->Rudder->AngleDeg(), c.expected, 1e-9);
+  } else {
+    const int row = bar == window.tbObject1 ? 0 : bar == window.tbObject2 ? 1 : 2;
+    for (const tSail* sail : window.Ship->SailGroups[static_cast<std::size_t>(row)])
+      EXPECT_NEAR(sail->AngleDeg(), c.expected, 1e-6) << sail->Name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TrimKeyTest,
+    ::testing::Values(TrimKeyCase{"OneFiveTimes", Qt::Key_1, 5, &TdlgShipViewer::tbObject3, 0, 25},
+                      TrimKeyCase{"TwoZeroes", Qt::Key_2, 1, &TdlgShipViewer::tbObject3, 25, 0},
+                      TrimKeyCase{"Three", Qt::Key_3, 2, &TdlgShipViewer::tbObject3, 0, -10},
+                      TrimKeyCase{"Q", Qt::Key_Q, 1, &TdlgShipViewer::tbObject2, 0, 5},
+                      TrimKeyCase{"W", Qt::Key_W, 1, &TdlgShipViewer::tbObject2, -30, 0},
+                      TrimKeyCase{"EClamped", Qt::Key_E, 3, &TdlgShipViewer::tbObject2, -85, -90},
+                      TrimKeyCase{"AClamped", Qt::Key_A, 3, &TdlgShipViewer::tbObject1, 85, 90},
+                      TrimKeyCase{"S", Qt::Key_S, 1, &TdlgShipViewer::tbObject1, 40, 0},
+                      TrimKeyCase{"D", Qt::Key_D, 1, &TdlgShipViewer::tbObject1, 0, -5},
+                      TrimKeyCase{"C", Qt::Key_C, 3, &TdlgShipViewer::tbRudder, 0, 3},
+                      TrimKeyCase{"X", Qt::Key_X, 1, &TdlgShipViewer::tbRudder, 12, 0},
+                      TrimKeyCase{"YNinetyFiveTimes", Qt::Key_Y, 95, &TdlgShipViewer::tbRudder, 0, -90}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerInputTest, TrimKeysLeaveTheKeypadDigitsAndBarsThatTrimNothing) {
+  TdlgShipViewer& window = ShowKnorr();
+  ASSERT_TRUE(window.tbObject1->isEnabled());
+  ASSERT_FALSE(window.tbObject3->isEnabled());  // the Knorr has one sail group
+  window.tbDummy->setFocus();
+  Type(Qt::Key_1);
+  Type(Qt::Key_Q);
+  EXPECT_EQ(window.tbObject3->value(), 0);
+  EXPECT_EQ(window.tbObject2->value(), 0);
+  Type(Qt::Key_A, Qt::KeypadModifier);  // a letter: the keypad flag does not matter
+  EXPECT_EQ(window.tbObject1->value(), 5);
+  window.tbObject3->setEnabled(true);
+  Type(Qt::Key_1, Qt::KeypadModifier);  // the keypad's 1 is not the main keyboard's
+  EXPECT_EQ(window.tbObject3->value(), 0);
+}
+
+// --- Keys go to the view only while the user is not typing
+
+namespace {
+
+struct FocusCase {
+  const char* name;
+  // Makes the focused control (a child of the window when it makes one) and types into it.
+  std::function<QWidget*(TdlgShipViewer&)> make;
+  std::function<void(QWidget*)> check;  // what the keys did there
+};
+
+class KeyFocusTest : public ViewerInputTest, public ::testing::WithParamInterface<FocusCase> {};
+
+}  // namespace
+
+TEST_P(KeyFocusTest, KeysInAnotherControlDoWhatTheyDoThere) {
+  const FocusCase& c = GetParam();
+  TdlgShipViewer& window = ShowKnorr();
+  QWidget* control = c.make(window);
+  control->show();
+  control->setFocus();
+  ASSERT_TRUE(control->hasFocus());
+  for (Qt::Key key : {Qt::Key_W, Qt::Key_A, Qt::Key_S, Qt::Key_A, Qt::Key_1, Qt::Key_Left, Qt::Key_Down, Qt::Key_PageUp,
+                      Qt::Key_Home})
+    Type(key);
+  c.check(control);
+  for (const QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+    EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_EQ(window.GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, KeyFocusTest,
+    ::testing::Values(
+        FocusCase{"EditField", [](TdlgShipViewer& w) -> QWidget* { return new QLineEdit(w.tabShip); },
+                  [](QWidget* control) {
+                    auto* edit = static_cast<QLineEdit*>(control);
+                    EXPECT_EQ(edit->text(), QStringLiteral("wasa1"));
+                    EXPECT_EQ(edit->cursorPosition(), 0);  // Left, then Home
+                  }},
+        FocusCase{"SpinBox",
+                  [](TdlgShipViewer& w) -> QWidget* {
+                    auto* spin = new QSpinBox(w.tabShip);
+                    spin->setRange(-100, 100);
+                    return spin;
+                  },
+                  [](QWidget* control) { EXPECT_NE(static_cast<QSpinBox*>(control)->value(), 0); }},
+        FocusCase{"List",
+                  [](TdlgShipViewer& w) -> QWidget* {
+                    auto* list = new QListWidget(w.tabShip);
+                    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+                    list->setCurrentRow(2);
+                    return list;
+                  },
+                  [](QWidget* control) { EXPECT_EQ(static_cast<QListWidget*>(control)->currentRow(), 0); }},
+        FocusCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.treeShip; },
+                  [](QWidget* control) {
+                    auto* tree = static_cast<QTreeWidget*>(control);
+                    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerInputTest, KeysWithCtrlOrAltAndTabAreLeftToTheWindow) {
+  TdlgShipViewer& window = ShowKnorr();
+  window.tbDummy->setFocus();
+  Type(Qt::Key_Up, Qt::ControlModifier);
+  Type(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  Type(Qt::Key_Tab);
+  EXPECT_FALSE(window.tbDummy->hasFocus());
+}
+
+// --- Mouse-look
+
+TEST_F(ViewerInputTest, DragTurnsTheRigWithThePointerHiddenUntilRelease) {
+  TdlgShipViewer& window = ShowKnorr();
+  window.treeShip->setFocus();
+  QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_TRUE(window.uiCamera->IsOn());
+  EXPECT_EQ(window.glsViewer->cursor().shape(), Qt::BlankCursor);
+  EXPECT_EQ(QCursor::pos(), window.uiCamera->Centre());
+  EXPECT_TRUE(window.tbDummy->hasFocus());
+  EXPECT_TRUE(window.Cadencer->Enabled());  // frames run while the button is held
+
+  // 20 pixels right and 10 up: 1 degree right, 0.5 up (MouseSpeed 5).
+  Drag(window, {20, -10});
+  Move(window);  // the movement is used once and the pointer goes home
+  EXPECT_EQ(QCursor::pos(), window.uiCamera->Centre());
+  Move(window);
+  const QVector3D direction = window.GLScene1.dcCamFree.Direction();
+  EXPECT_NEAR(qRadiansToDegrees(std::atan2(direction.z(), direction.x())), 1.0, 1e-2);
+  EXPECT_NEAR(qRadiansToDegrees(std::asin(direction.y())), 0.5, 1e-2);
+
+  QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_FALSE(window.uiCamera->IsOn());
+  EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
+  EXPECT_TRUE(window.tbDummy->hasFocus());
+  EXPECT_FALSE(window.Cadencer->Enabled());  // stopped: the frames stop again
+
+  window.acRun->trigger();
+  QTest::mousePress(window.glsViewer, Qt::RightButton, {}, ViewerCentre(window));
+  QTest::mouseRelease(window.glsViewer, Qt::RightButton, {}, ViewerCentre(window));
+  EXPECT_TRUE(window.Cadencer->Enabled());
+  EXPECT_TRUE(window.btRun->isChecked());
+}
+
+TEST_F(ViewerInputTest, DragsInTrackingModeLeaveTheTrackingCamera) {
+  TdlgShipViewer& window = ShowKnorr();
+  Type(Qt::Key_F3);
+  const QVector3D place = window.GLScene1.camTracking.Position();
+  QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  Drag(window, {40, 0});
+  Move(window);
+  QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_EQ(window.GLScene1.camTracking.Position(), place);
+  EXPECT_EQ(window.glsViewer->Camera(), &window.GLScene1.camTracking);
+}
+
+TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
+  TdlgShipViewer& window = ShowKnorr();
+  const std::function<void()> losses[] = {
+      [&] {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(&window, &deactivate);
+      },
+      [&] {
+        QEvent blocked(QEvent::WindowBlocked);
+        QApplication::sendEvent(&window, &blocked);
+      },
+      [&] { window.PageControl1->setCurrentWidget(window.tabPlan); }};
+  for (const auto& loss : losses) {
+    QApplication::setActiveWindow(&window);
+    window.PageControl1->setCurrentWidget(window.tab3D);
+    QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+    ASSERT_TRUE(window.uiCamera->IsOn());
+    loss();
+    EXPECT_FALSE(window.uiCamera->IsOn()) << &loss - losses;
+    EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(window.Cadencer->Enabled());
+    QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  }
+}
+
+// --- No ship shown
+
+TEST_F(ViewerInputTest, WithNoShipClicksAndDragsInTheViewDoNothing) {
+  Prompter.Answers = {QMessageBox::No};
+  TdlgShipViewer& window = Show(Start());
+  ASSERT_FALSE(window.ShipAttached());
+  window.treeShip->setFocus();
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mousePress(window.glsViewer, button, {}, ViewerCentre(window));
+    EXPECT_FALSE(window.uiCamera->IsOn());
+    EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
+    Drag(window, {50, 50});
+    QTest::mouseRelease(window.glsViewer, button, {}, ViewerCentre(window));
+  }
+  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_EQ(window.GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
+  EXPECT_TRUE(window.treeShip->hasFocus());
+
+  EXPECT_FALSE(window.Cadencer->Enabled());
+  window.tbDummy->setFocus();
+  for (Qt::Key key : {Qt::Key_1, Qt::Key_Q, Qt::Key_A, Qt::Key_C, Qt::Key_Y, Qt::Key_2})
+    Type(key);
+  for (const QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+    EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
+
+  // The camera commands still work on the empty sea and draw.
+  for (Qt::Key key : {Qt::Key_F3, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_F4, Qt::Key_Up, Qt::Key_Home})
+    QTest::keyClick(window.tbDummy, key);
+  window.btSkyView->click();
+  window.btSatteliteView->click();
+  Wheel(window.glsViewer, 120);
+  window.glsViewer->grabFramebuffer();
+}
