@@ -15,6 +15,7 @@ constexpr std::array CommandTable = {
     tCommand{"simulate", "Set a situation, sail a ship for a number of steps and print its state.", RunSimulateCommand},
     tCommand{"render", "Draw a ship in 3D to a PNG file (needs an X display).", RunRenderCommand},
     tCommand{"polar", "Compute a ship's polar diagram: steady speed at every wind angle.", RunPolarCommand},
+    tCommand{"plan", "Draw a ship's hull or rig plans to a PNG, SVG or PDF file.", RunPlanCommand},
 };
 
 QString ToolHelp() {

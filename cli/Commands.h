@@ -34,3 +34,4 @@ int RunReportCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams);
 int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams);
+int RunPlanCommand(const QStringList& arguments, const tCliStreams& streams);

@@ -15,8 +15,8 @@ int main(int argc, char* argv[]) {
   // Only render draws, and only it needs a display; Qt's platform plugin would end the process
   // without one, so the render command itself says what is missing instead.
   const bool draws = argc > 1 && std::strcmp(argv[1], "render") == 0 && tOffscreenRenderer::DisplayProblem().isEmpty();
-  // polar draws its diagrams with QPainter alone, which Qt's offscreen platform serves anywhere.
-  const bool drawsOffscreen = argc > 1 && std::strcmp(argv[1], "polar") == 0;
+  // polar and plan draw with QPainter alone, which Qt's offscreen platform serves anywhere.
+  const bool drawsOffscreen = argc > 1 && (std::strcmp(argv[1], "polar") == 0 || std::strcmp(argv[1], "plan") == 0);
   if (drawsOffscreen) qputenv("QT_QPA_PLATFORM", "offscreen");
   const std::unique_ptr<QCoreApplication> app =
       draws || drawsOffscreen ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
