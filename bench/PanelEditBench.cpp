@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-#include "OffscreenRenderer.h"
 #include "ShipTree.h"
 #include "dlgShipViewerU.h"
 
@@ -96,17 +95,3 @@ BENCHMARK(BM_MastPositionEdit)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 BENCHMARK(BM_SailHeightEdit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::unique_ptr<QApplication> app;
-  const QString problem = tOffscreenRenderer::DisplayProblem();
-  if (problem.isEmpty()) {
-    app = std::make_unique<QApplication>(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-  } else {
-    std::fprintf(stderr, "%s: the panel edits are not measured\n", qPrintable(problem));
-  }
-  benchmark::Shutdown();
-  return 0;
-}

@@ -25,7 +25,6 @@
 
 #include "AllocationCounter.h"
 #include "FrameClock.h"
-#include "OffscreenRenderer.h"
 #include "SceneViewer.h"
 #include "dlgShipViewerU.h"
 
@@ -100,17 +99,3 @@ BENCHMARK(BM_FrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 BENCHMARK(BM_InstrumentsHUDHidden)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::unique_ptr<QApplication> app;
-  const QString problem = tOffscreenRenderer::DisplayProblem();
-  if (problem.isEmpty()) {
-    app = std::make_unique<QApplication>(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-  } else {
-    std::fprintf(stderr, "%s: the simulation frames are not measured\n", qPrintable(problem));
-  }
-  benchmark::Shutdown();
-  return 0;
-}

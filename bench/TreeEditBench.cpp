@@ -10,19 +10,20 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "OffscreenRenderer.h"
 #include "Prompter.h"
 #include "ShipTree.h"
 #include "dlgShipViewerU.h"
 
 namespace {
 
-// Says yes to every question and chooses no file.
+// Says yes to every question, discards what is unsaved or left over, and chooses no file.
 class tYesPrompter final : public tPrompter {
  public:
   QMessageBox::StandardButton Confirm(QWidget*, const QString&) override { return QMessageBox::Yes; }
   void ShowError(QWidget*, const QString&) override {}
   std::optional<QString> ChooseFile(QFileDialog&) override { return std::nullopt; }
+  QMessageBox::StandardButton AskSaveChanges(QWidget*, const QString&) override { return QMessageBox::Discard; }
+  QMessageBox::StandardButton AskRecover(QWidget*, const QString&) override { return QMessageBox::Discard; }
 };
 
 struct tFrigateTree {
@@ -85,17 +86,3 @@ BENCHMARK(BM_NewMastThenDelete)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 BENCHMARK(BM_MoveSail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  std::unique_ptr<QApplication> app;
-  const QString problem = tOffscreenRenderer::DisplayProblem();
-  if (problem.isEmpty()) {
-    app = std::make_unique<QApplication>(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-  } else {
-    std::fprintf(stderr, "%s: the tree edits are not measured\n", qPrintable(problem));
-  }
-  benchmark::Shutdown();
-  return 0;
-}
