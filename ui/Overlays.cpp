@@ -2,6 +2,7 @@
 // vector cones, the head-up text, the sail colours by thrust, the trajectory and the sea grid.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -170,6 +171,11 @@ void TdlgShipViewer::UpdateInstruments() {
     QString text;
     text.reserve(200);
     text += QStringLiteral("                 X       Y       Rot     Heel");
+    // Any speed but real time is named at the end of the first line.
+    if (SimulationSpeed() != 1.0) {
+      text += QStringLiteral("    ");
+      text += SimulationSpeedText();
+    }
     text += cr;
     text += QStringLiteral("Speed       :");
     AppendNumber(text, ship.Velocity.x, point);

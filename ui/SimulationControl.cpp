@@ -1,7 +1,8 @@
-// Run, Stop, Step and Reset, the frames of the simulation, and the Situation page.
+// Run, Stop, Step and Reset, the frames of the simulation and their speed, and the Situation page.
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -42,7 +43,8 @@ void TdlgShipViewer::acStopExecute() {
 void TdlgShipViewer::acStepExecute() {
   if (!ShipAttached()) return;
   acRun->setChecked(true);
-  CadencerProgress(0.5, 0.5);
+  // Half a second of simulated time whatever the speed: a step is a unit the user can count on.
+  AdvanceSimulation(0.5);
   TimerTrajectoryTimer();
   acStop->setChecked(true);
   glsViewer->update();
@@ -61,9 +63,14 @@ void TdlgShipViewer::acResetExecute() {
 void TdlgShipViewer::CadencerProgress(double DeltaTime, double /*NewTime*/) {
   // The mouse-look step of the camera comes first.
   ApplyMouseLook();
+  // At x8 a frame capped at 1 s stands for 8 s: the sub-steps keep every step short.
+  AdvanceSimulation(DeltaTime * SimulationSpeed());
+}
+
+void TdlgShipViewer::AdvanceSimulation(double SimulatedTime) {
   if (!ShipAttached()) return;
   if (Running()) {
-    StepInSubSteps(*Ship, DeltaTime);
+    StepInSubSteps(*Ship, SimulatedTime);
     if (ckStaticShip->isChecked()) HoldAtOrigin(*Ship);
   }
   if (PoseIsFinite(*Ship)) ShipObject->UpdatePose();
@@ -92,4 +99,19 @@ void TdlgShipViewer::OnEnvironmentChange() {
   GLScene1.TurnSeaGridToWind(World);
   UpdateInstruments();
   glsViewer->update();
+}
+
+double TdlgShipViewer::SimulationSpeed() const {
+  const double speed = cbSimulationSpeed->currentData().toDouble();
+  return speed > 0.0 ? speed : 1.0;
+}
+
+QString TdlgShipViewer::SimulationSpeedText() const { return cbSimulationSpeed->currentText(); }
+
+void TdlgShipViewer::cbSimulationSpeedChange() {
+  // The head-up text names the speed; the next frame measures its time afresh anyway.
+  if (ShipAttached() && ckHUD->isChecked()) {
+    UpdateInstruments();
+    glsViewer->update();
+  }
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "FrameClock.h"
 #include "NeedleGauge.h"
@@ -172,11 +173,18 @@ void TdlgShipViewer::CreateSimulationPages() {
   btReset->setText(QStringLiteral("Reset"));
   ckStaticShip = Named<QCheckBox>("ckStaticShip", QStringLiteral("Static ship"));
   ckStaticShip->setToolTip(QStringLiteral("The ship position is fixed on (0,0)"));
+  cbSimulationSpeed = Named<QComboBox>("cbSimulationSpeed");
+  cbSimulationSpeed->setToolTip(QStringLiteral("Simulation speed: simulated time per real second"));
+  for (const auto& [text, factor] : {std::pair{"x1/4", 0.25}, {"x1/2", 0.5}, {"x1", 1.0}, {"x2", 2.0}, {"x4", 4.0}, {"x8", 8.0}})
+    cbSimulationSpeed->addItem(QString::fromLatin1(text), factor);
+  cbSimulationSpeed->setCurrentIndex(cbSimulationSpeed->findData(1.0));
+  connect(cbSimulationSpeed, &QComboBox::currentIndexChanged, this, &TdlgShipViewer::cbSimulationSpeedChange);
   commands->addWidget(btRun, 0, 0);
   commands->addWidget(btStop, 0, 1);
+  commands->addWidget(cbSimulationSpeed, 0, 2);
   commands->addWidget(btStep, 1, 0);
   commands->addWidget(btReset, 1, 1);
-  commands->addWidget(ckStaticShip, 2, 0, 1, 2);
+  commands->addWidget(ckStaticShip, 2, 0, 1, 3);
   commands->setRowStretch(3, 1);
   simulationPage->addLayout(commands);
 

@@ -1,11 +1,12 @@
 // What the window keeps from one run to the next (QSettings): its geometry, the splitter, the
-// "&Options" check boxes, the chosen camera, the folder of the file dialogs and the recent
-// files. Also the other ways a ship file arrives: the recent files, the command line, a drop.
+// "&Options" check boxes, the chosen camera, the simulation speed, the folder of the file
+// dialogs and the recent files. Also the other ways a ship file arrives: the recent files, the command line, a drop.
 // Settings that do not parse, or name what is not there, are passed over.
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -30,6 +31,7 @@ const QString SplitterKey = QStringLiteral("Window/Splitter1");
 const QString OptionsGroup = QStringLiteral("Options");
 const QString CameraKey = QStringLiteral("Camera");
 const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
+const QString SpeedKey = QStringLiteral("Simulation/Speed");
 
 // A bool written by QSettings reads back as the text "true" or "false"; anything else is no answer.
 std::optional<bool> StoredBool(const QVariant& value) {
@@ -75,6 +77,11 @@ void TdlgShipViewer::RestoreWindowSettings() {
   for (QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
     if (choice->objectName() == camera && !choice->isChecked()) choice->trigger();
 
+  // A speed the list does not offer is passed over.
+  bool isNumber = false;
+  const double speed = settings.value(SpeedKey).toDouble(&isNumber);
+  if (const int index = isNumber ? cbSimulationSpeed->findData(speed) : -1; index >= 0) cbSimulationSpeed->setCurrentIndex(index);
+
   const QString folder = settings.value(LastFolderKey).toString();
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) mLastFolder = folder;
 }
@@ -89,6 +96,7 @@ void TdlgShipViewer::SaveWindowSettings() const {
   settings.endGroup();
   for (const QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
     if (choice->isChecked()) settings.setValue(CameraKey, choice->objectName());
+  settings.setValue(SpeedKey, SimulationSpeed());
   if (!mLastFolder.isEmpty()) settings.setValue(LastFolderKey, mLastFolder);
 }
 

@@ -209,6 +209,14 @@ class TdlgShipViewer : public QMainWindow {
   static constexpr int NoTrimTarget = -99;
   static int TrimTarget(const QSlider* bar);
 
+  // --- Simulation speed (SimulationControl.cpp)
+  // Beside Run: x1/4 .. x8, the simulated seconds a second of the frame clock stands for. Each
+  // item's data is its factor. Step always advances 0.5 s of simulated time.
+  QComboBox* cbSimulationSpeed;
+  double SimulationSpeed() const;
+  // "x2" and so on: the chosen speed as the head-up text shows it.
+  QString SimulationSpeedText() const;
+
   // --- Scene overlays
   QGroupBox* grpOptions;  // "&Options" on the "3D view" page
   QCheckBox* ckGravity;
@@ -250,6 +258,7 @@ class TdlgShipViewer : public QMainWindow {
   // NewTime (s) is not used.
   void CadencerProgress(double DeltaTime, double NewTime);
   void OnEnvironmentChange();
+  void cbSimulationSpeedChange();
   void cbObjectChange(QComboBox* Sender);
   void tbObject1Change();
   void tbObject2Change();
@@ -493,6 +502,9 @@ class TdlgShipViewer : public QMainWindow {
   const tShipPart* mPanelPart = nullptr;  // the part the shown panel was filled from; not owned
 
   // Simulation and overlays
+  // Moves the ship by `SimulatedTime` (s) while running, in sub-steps, then its pose and the
+  // instruments: the body of every frame and of Step.
+  void AdvanceSimulation(double SimulatedTime);
   QSlider* TrimBar(int row) const;
   QComboBox* TrimList(int row) const;
   QLabel* TrimLabel(int row) const;

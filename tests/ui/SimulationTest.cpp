@@ -111,6 +111,73 @@ TEST_F(SimulationTest, StepFromStoppedAdvancesExactlyHalfASecondAndLeavesStopPre
   EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 1);  // Step records one point
 }
 
+// --- Simulation speed
+
+struct tSpeedCase {
+  const char* Text;
+  double FrameTime;      // s of the clock
+  double SimulatedTime;  // s the frame must advance
+};
+
+class SimulationSpeedTest : public SimulationTest, public ::testing::WithParamInterface<tSpeedCase> {};
+
+// A frame advances the clock's time times the speed, in sub-steps: at x8 a whole-second frame
+// after a pause stands for 8 s, which as one step would throw the leeway out of all bounds.
+TEST_P(SimulationSpeedTest, AFrameAdvancesItsTimeTimesTheSpeed) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  const int index = window.cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Text));
+  ASSERT_GE(index, 0);
+  window.cbSimulationSpeed->setCurrentIndex(index);
+  window.tbSpeedX->setValue(4);
+  window.tbSpeedY->setValue(5);
+  tWorld world;
+  tShip expected(world);
+  BuildDefaultShip(expected);
+  ApplySituation(expected, {.SpeedX = 4.0, .SpeedY = 5.0});
+  StepInSubSteps(expected, GetParam().SimulatedTime);
+
+  window.acRun->trigger();
+  window.CadencerProgress(GetParam().FrameTime, 0.0);
+  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
+  EXPECT_EQ(window.Ship->Velocity, expected.Velocity);
+  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 5.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SimulationSpeedTest,
+                         ::testing::Values(tSpeedCase{"x1/4", 0.08, 0.02}, tSpeedCase{"x1/2", 0.1, 0.05},
+                                           tSpeedCase{"x1", 0.1, 0.1}, tSpeedCase{"x2", 0.1, 0.2},
+                                           tSpeedCase{"x4", 0.1, 0.4}, tSpeedCase{"x8", 0.1, 0.8},
+                                           tSpeedCase{"x8", 1.0, 8.0}));
+
+TEST_F(SimulationTest, TheSpeedListStartsAtRealTimeAndTheHeadUpTextNamesAnyOther) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  QStringList items;
+  for (int i = 0; i < window.cbSimulationSpeed->count(); ++i) items << window.cbSimulationSpeed->itemText(i);
+  EXPECT_EQ(items, (QStringList{"x1/4", "x1/2", "x1", "x2", "x4", "x8"}));
+  EXPECT_EQ(window.SimulationSpeed(), 1.0);
+  window.ckHUD->click();
+  const auto firstLine = [&] { return window.GLScene1.hudHUD.Text.section(QChar(13), 0, 0); };
+  EXPECT_EQ(firstLine(), QStringLiteral("                 X       Y       Rot     Heel"));
+  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QStringLiteral("x1/4")));
+  EXPECT_EQ(firstLine(), QStringLiteral("                 X       Y       Rot     Heel    x1/4"));
+  EXPECT_EQ(window.GLScene1.hudHUD.Text.count(QChar(13)), 5);  // still five lines
+}
+
+// Step is half a second of simulated time at any speed.
+TEST_F(SimulationTest, StepAdvancesHalfASecondWhateverTheSpeed) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QStringLiteral("x8")));
+  window.tbSpeedX->setValue(3);
+  tWorld world;
+  tShip expected(world);
+  BuildDefaultShip(expected);
+  ApplySituation(expected, {.SpeedX = 3.0});
+  StepInSubSteps(expected, 0.5);
+  window.acStep->trigger();
+  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
+  ExpectStopped(window);
+}
+
 // Mend: 0.5 s in one step throws the default ship's 5 m/s of leeway to 1e6 m/s within four
 // steps; the window's Step takes it in sub-steps.
 TEST_F(SimulationTest, RepeatedStepsWithLeewayStayBounded) {

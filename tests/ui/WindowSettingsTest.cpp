@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -136,6 +137,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   first.ckHUD->click();
   first.ckSeaGrid->click();
   first.acCamTracking->trigger();
+  first.cbSimulationSpeed->setCurrentIndex(first.cbSimulationSpeed->findText(QStringLiteral("x4")));
   ASSERT_TRUE(first.close());
 
   TdlgShipViewer& window = Start();
@@ -146,6 +148,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   EXPECT_FALSE(window.ckSeaGrid->isChecked());
   EXPECT_FALSE(window.GLScene1.xyzSea.Visible);
   EXPECT_TRUE(window.acCamTracking->isChecked());
+  EXPECT_EQ(window.SimulationSpeed(), 4.0);
   Prompter.Files = {std::nullopt};
   window.Loadship1->trigger();
   ASSERT_NE(window.dlgOpenShip, nullptr);
@@ -160,6 +163,7 @@ TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) 
     settings.setValue(QStringLiteral("Window/Splitter1"), 42);
     settings.setValue(QStringLiteral("Options/ckHUD"), QStringLiteral("perhaps"));
     settings.setValue(QStringLiteral("Camera"), QStringLiteral("acCamNowhere"));
+    settings.setValue(QStringLiteral("Simulation/Speed"), 3.0);
     settings.setValue(QStringLiteral("FileDialogs/LastFolder"), InFolder(QStringLiteral("gone")));
     settings.setValue(QStringLiteral("RecentFiles"),
                       QStringList{QStringLiteral("relative.ship"), QString(), cog, cog, QStringLiteral("/elsewhere/x.ship")});
@@ -170,6 +174,7 @@ TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) 
   EXPECT_EQ(window.Splitter1->sizes().front(), 121);
   EXPECT_FALSE(window.ckHUD->isChecked());
   EXPECT_TRUE(window.acCamFree->isChecked());
+  EXPECT_EQ(window.SimulationSpeed(), 1.0);
   EXPECT_EQ(RecentEntries(window), (QStringList{Entry(1, cog), Entry(2, QStringLiteral("/elsewhere/x.ship"))}));
 
   QSettings().setValue(QStringLiteral("RecentFiles"), 42);
