@@ -115,27 +115,28 @@ class tTrimSearch {
   // Group after group, pass after pass, until no trim moves PassSettledDeg; with `sweep` the
   // first pass tries each group's whole range.
   tTrimTrial Run(std::vector<double>& trimsDeg, bool sweep, int maxPasses) {
+    // What the trims on the ship give: each group's search starts from it.
+    tTrimTrial current = Evaluate();
     for (int pass = 0; pass < maxPasses; ++pass) {
       double moved = 0.0;
       for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
         if (Ship.SailGroups[group].empty()) continue;
-        const double trim = SearchGroup(static_cast<int>(group), trimsDeg[group], sweep && pass == 0);
+        const double trim = SearchGroup(static_cast<int>(group), trimsDeg[group], current, sweep && pass == 0);
         moved = std::max(moved, std::fabs(trim - trimsDeg[group]));
         trimsDeg[group] = trim;
       }
       if (moved < PassSettledDeg) break;
     }
-    return Evaluate();
+    return current;
   }
 
   double Price = 0.0;  // N of forward force given up per N m of heeling moment
 
-  // The best trim of one group, the others held; set on the ship. With `sweep` the whole range
-  // is tried first; without, the search only climbs from `startDeg`.
-  double SearchGroup(int group, double startDeg, bool sweep) {
+  // The best trim of one group, the others held; set on the ship, and `best` becomes what it
+  // gives. `best` comes in as what the ship gives with the group at `startDeg`. With `sweep` the
+  // whole range is tried first; without, the search only climbs from `startDeg`.
+  double SearchGroup(int group, double startDeg, tTrimTrial& best, bool sweep) {
     double bestDeg = startDeg;
-    TrimSailGroup(Ship, group, bestDeg);
-    tTrimTrial best = Evaluate();
     const auto improves = [&](double deg) {
       // On a grid of a tenth of a degree, so that the trims found print as written.
       deg = std::round(std::clamp(deg, -PolarTrimLimitDeg, PolarTrimLimitDeg) * 10.0) / 10.0;

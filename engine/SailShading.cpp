@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <limits>
 
 #include "Sails.h"
 
@@ -19,8 +20,13 @@
 //   exactly +1 or -1 and the sum is pi times the number of sign changes round the corners. From a
 //   point off the line, when the corners' heights rise and fall once round the walk, the sum is
 //   again 2E, so a point clearly off the line is outside.
-// - Anything closer to an edge, and every other outline (folded or degenerate projections,
-//   non-finite corners), goes to the angle-sum test itself.
+// - Every other outline (folded or self-crossing projections) is walked from the point: the
+//   angle sum is at least 2*pi times the absolute winding number, so a point the outline winds
+//   round is inside, as long as the point is clearly off every edge (where the angle is near pi,
+//   its side is unsure). Elsewhere an estimate of the angle sum within 0.01 of it decides,
+//   unless it falls within 0.01 of the threshold.
+// - Anything closer to an edge, non-finite corners and tiny or huge coordinates go to the
+//   angle-sum test itself.
 
 namespace {
 
@@ -38,7 +44,8 @@ struct tOutline {
   bool vertical = false;
   bool unimodal = false;  // the heights rise and fall at most once round the walk
   double lineU = 0.0;
-  std::array<double, 4> walkZ{};
+  bool finite = false;  // every corner
+  std::array<double, 4> walkU{}, walkZ{};  // every corner in walk order, repeats kept
 };
 
 // Whether the cyclic sequence changes direction at most twice (one top, one bottom).
@@ -63,6 +70,7 @@ tOutline AnalyseOutline(const tSail& sail) {
   o.lineU = sail.ProjectedCorners[0].u;
   for (std::size_t k = 0; k < 4; ++k) {
     const tProjectedPoint& corner = sail.ProjectedCorners[order[k]];
+    o.walkU[k] = corner.u;
     o.walkZ[k] = corner.z;
     if (!std::isfinite(corner.u) || !std::isfinite(corner.z)) {
       o.vertical = false;
@@ -70,6 +78,7 @@ tOutline AnalyseOutline(const tSail& sail) {
     }
     if (static_cast<double>(corner.u) != o.lineU) o.vertical = false;
   }
+  o.finite = true;
   if (o.vertical) {
     o.unimodal = IsUnimodal(o.walkZ);
     return o;
@@ -137,6 +146,91 @@ tVerdict ClassifyOnSegment(const tOutline& o, double u, double z) {
   return changes >= 2 ? tVerdict::Inside : tVerdict::Outside;
 }
 
+// A convex outline's edge lines as signed distances, positive outside, from a corner of the
+// outline as origin so that rounding stays in proportion to the outline's size. A point more than
+// `insideMargin` inside every line is inside; one more than `outsideMargin` outside any line is
+// at least that far from the outline, so outside. Both margins lie far beyond the rounding of
+// the distances and within the bounds above; points between go to Classify.
+struct tEdgeLines {
+  std::array<double, 4> nu{}, nz{}, offset{};
+  int count = 0;
+  double originU = 0.0, originZ = 0.0;
+  double insideMargin = 0.0, outsideMargin = 0.0;
+  bool usable = false;
+};
+
+tEdgeLines EdgeLinesOf(const tOutline& o) {
+  tEdgeLines lines;
+  if (!o.convex) return lines;
+  const double size = (o.umax - o.umin) + (o.zmax - o.zmin);
+  const double magnitude = std::max({std::fabs(o.umin), std::fabs(o.umax), std::fabs(o.zmin), std::fabs(o.zmax)});
+  // Outlines tiny beside their distance from the origin lose too much to rounding.
+  if (!(size > 1e-6 * magnitude) || !(size > 1e-100) || !(magnitude < 1e100)) return lines;
+  lines.count = o.count;
+  lines.originU = o.u[0];
+  lines.originZ = o.z[0];
+  for (int k = 0; k < o.count; ++k) {
+    const int next = (k + 1) % o.count;
+    const double eu = o.u[next] - o.u[k], ez = o.z[next] - o.z[k];
+    const double length = std::hypot(eu, ez);
+    lines.nu[k] = o.orientation * ez / length;
+    lines.nz[k] = -o.orientation * eu / length;
+    lines.offset[k] = lines.nu[k] * (o.u[k] - lines.originU) + lines.nz[k] * (o.z[k] - lines.originZ);
+  }
+  lines.insideMargin = 1e-7 * size;
+  lines.outsideMargin = 1e-4 * size;
+  lines.usable = true;
+  return lines;
+}
+
+// atan(a) for 0 <= a <= 1 within 0.00151 rad.
+double ApproximateAtan(double a) { return 0.78539816 * a - a * (a - 1.0) * (0.2447 + 0.0663 * a); }
+
+// The angle between two vectors of cross product `cross` and dot product `dot`, in 0..pi,
+// within 0.00151 rad.
+double ApproximateAngle(double cross, double dot) {
+  constexpr double halfPi = 1.5707963267948966, pi = 3.141592653589793;
+  const double s = std::fabs(cross), c = std::fabs(dot);
+  double angle = s <= c ? ApproximateAtan(s / c) : halfPi - ApproximateAtan(c / s);
+  if (dot < 0.0) angle = pi - angle;
+  return angle;
+}
+
+tVerdict ClassifyWalk(const tOutline& o, double u, double z) {
+  // The angle-sum test passes at a sum of 2*pi - 1.1e-6; its acos terms are within 1e-7 of the
+  // true angles here, and the estimate within 4 * 0.00151 of the true sum.
+  constexpr double threshold = 6.2831852 - 0.000001, twoPi = 6.283185307179586, estimateSlack = 0.01;
+  std::array<double, 4> du, dz, size;
+  for (std::size_t k = 0; k < 4; ++k) {
+    du[k] = o.walkU[k] - u;
+    dz[k] = o.walkZ[k] - z;
+    size[k] = std::fabs(du[k]) + std::fabs(dz[k]);
+    // On a corner, or so near or far that squares would underflow or overflow.
+    if (!(size[k] > 1e-100 && size[k] < 1e100)) return tVerdict::Unsure;
+  }
+  double estimate = 0.0;
+  int winding = 0;
+  bool clearOfEdges = true;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t next = (k + 1) % 4;
+    const double cross = du[k] * dz[next] - dz[k] * du[next];
+    const double dot = du[k] * du[next] + dz[k] * dz[next];
+    if (cross == 0.0 && dot == 0.0) return tVerdict::Unsure;
+    estimate += ApproximateAngle(cross, dot);
+    // Crossings of the ray from the point towards +u, upwards counted +1 and downwards -1.
+    if (dz[k] <= 0.0) {
+      if (dz[next] > 0.0 && cross > 0.0) ++winding;
+    } else if (dz[next] <= 0.0 && cross < 0.0) {
+      --winding;
+    }
+    if (dot < 0.0 && !(std::fabs(cross) > 1e-9 * size[k] * size[next])) clearOfEdges = false;
+  }
+  if (clearOfEdges && winding != 0) return tVerdict::Inside;
+  if (estimate < threshold - estimateSlack) return tVerdict::Outside;
+  if (estimate > twoPi + estimateSlack) return tVerdict::Inside;
+  return tVerdict::Unsure;
+}
+
 }  // namespace
 
 void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
@@ -164,14 +258,28 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
       nearU.fill(true);
       nearZ.fill(true);
     }
+    const tEdgeLines lines = EdgeLinesOf(outline);
     for (int i = 0; i < N; ++i) {
       if (!nearU[i]) continue;
+      std::array<double, 4> columnDistance{};  // of the column's foot, z at the origin
+      for (int k = 0; k < lines.count; ++k)
+        columnDistance[k] = lines.nu[k] * (us[i] - lines.originU) - lines.offset[k];
       for (int j = 0; j < N; ++j) {
         const int point = i * N + j;
         if (!nearZ[j] || taken[point]) continue;
-        const tVerdict verdict = outline.convex     ? Classify(outline, us[i], zs[j])
-                                 : outline.vertical ? ClassifyOnSegment(outline, us[i], zs[j])
-                                                    : tVerdict::Unsure;
+        tVerdict verdict = tVerdict::Unsure;
+        if (lines.usable) {
+          double farthest = -std::numeric_limits<double>::infinity();
+          for (int k = 0; k < lines.count; ++k)
+            farthest = std::max(farthest, columnDistance[k] + lines.nz[k] * (zs[j] - lines.originZ));
+          if (farthest < -lines.insideMargin) verdict = tVerdict::Inside;
+          else if (farthest > lines.outsideMargin) verdict = tVerdict::Outside;
+        }
+        if (verdict == tVerdict::Unsure)
+          verdict = outline.convex     ? Classify(outline, us[i], zs[j])
+                    : outline.vertical ? ClassifyOnSegment(outline, us[i], zs[j])
+                    : outline.finite   ? ClassifyWalk(outline, us[i], zs[j])
+                                       : tVerdict::Unsure;
         const bool contains =
             verdict == tVerdict::Inside || (verdict == tVerdict::Unsure && sail->ProjectedContains(us[i], zs[j]));
         if (contains) {
