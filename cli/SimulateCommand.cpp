@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Commands.h"
-#include "NumberText.h"
 #include "Ship.h"
 #include "ShipJson.h"
 #include "Situation.h"
+#include "TrajectoryCsv.h"
 
 namespace {
 
@@ -31,30 +31,6 @@ struct tSimulation {
   bool Csv = false;
 };
 
-void AppendCsvHeader(std::string& text) { text += "t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s\n"; }
-
-void AppendCsvLine(std::string& text, double time, const tShip& ship) {
-  constexpr tNonFinite bare = tNonFinite::Bare;
-  AppendNumber(text, time, bare);
-  for (float value : {ship.WorldPosition.x, ship.WorldPosition.y}) {
-    text += ',';
-    AppendNumber(text, value, bare);
-  }
-  for (double value : {ship.HeadingDeg(), ship.HeelDeg()}) {
-    text += ',';
-    AppendNumber(text, value, bare);
-  }
-  for (float value : {ship.Velocity.x, ship.Velocity.y}) {
-    text += ',';
-    AppendNumber(text, value, bare);
-  }
-  for (double value : {RadToDeg(ship.YawRate), RadToDeg(ship.RollRate)}) {
-    text += ',';
-    AppendNumber(text, value, bare);
-  }
-  text += '\n';
-}
-
 // Runs the simulation on a loaded ship and writes its output.
 void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
   ApplySituation(ship, simulation.Situation);
@@ -70,12 +46,12 @@ void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
   std::string text;
   constexpr std::size_t flushSize = 1 << 16;
   text.reserve(flushSize + 256);
-  if (simulation.Csv) AppendCsvHeader(text);
+  if (simulation.Csv) AppendTrajectoryCsvHeader(text);
   for (long long step = 1; step <= simulation.Steps; ++step) {
     ship.Step(simulation.Dt);
     if (simulation.Static) HoldAtOrigin(ship);
     if (!simulation.Csv) continue;
-    AppendCsvLine(text, static_cast<double>(step) * simulation.Dt, ship);
+    AppendTrajectoryCsvLine(text, TrajectorySampleOf(ship, static_cast<double>(step) * simulation.Dt));
     if (text.size() >= flushSize) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();

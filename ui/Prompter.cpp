@@ -15,6 +15,10 @@ void tDialogPrompter::ShowError(QWidget* parent, const QString& text) {
   QMessageBox::critical(parent, QStringLiteral("Error"), text);
 }
 
+void tDialogPrompter::ShowWarning(QWidget* parent, const QString& text) {
+  QMessageBox::warning(parent, QStringLiteral("Warning"), text);
+}
+
 std::optional<QString> tDialogPrompter::ChooseFile(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog.selectedFiles();

@@ -17,6 +17,8 @@ class tPrompter {
   virtual QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) = 0;
   // An error box with one OK button.
   virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // A warning box with one OK button: done, but not all of it. An error box unless overridden.
+  virtual void ShowWarning(QWidget* parent, const QString& text) { ShowError(parent, text); }
   // Runs the file dialog as it is set up; the file chosen, or nothing when cancelled.
   virtual std::optional<QString> ChooseFile(QFileDialog& dialog) = 0;
   // "Save changes to ...?" with Save, Discard and Cancel; the button chosen (Cancel when closed).
@@ -30,6 +32,7 @@ class tDialogPrompter final : public tPrompter {
  public:
   QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
+  void ShowWarning(QWidget* parent, const QString& text) override;
   std::optional<QString> ChooseFile(QFileDialog& dialog) override;
   QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) override;

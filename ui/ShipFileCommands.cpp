@@ -31,6 +31,8 @@ void TdlgShipViewer::ReplaceShip(std::unique_ptr<tShip> ship) {
   treeShip->clear();
   ShipObject = &GLScene1.RecreateShipObject();
   Ship = std::move(ship);
+  // Undo and redo keep the ship's motion, and so its run; any other new ship starts afresh.
+  if (!mRestoring) ClearTrajectoryRecord();
   UpdateShipCommands();
   glsViewer->update();
 }

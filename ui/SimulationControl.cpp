@@ -55,6 +55,7 @@ void TdlgShipViewer::acResetExecute() {
   if (!ShipAttached()) return;
   Ship->ResetMotion();
   GLScene1.linTrajectory.ClearNodes();
+  ClearTrajectoryRecord();
   ShipObject->UpdatePose();
   UpdateInstruments();
   glsViewer->update();
@@ -72,6 +73,7 @@ void TdlgShipViewer::AdvanceSimulation(double SimulatedTime) {
   if (Running()) {
     StepInSubSteps(*Ship, SimulatedTime);
     if (ckStaticShip->isChecked()) HoldAtOrigin(*Ship);
+    if (SimulatedTime > 0.0) RecordTrajectoryFrame(SimulatedTime);
   }
   if (PoseIsFinite(*Ship)) ShipObject->UpdatePose();
   UpdateInstruments();

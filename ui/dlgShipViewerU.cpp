@@ -64,6 +64,7 @@ TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent, const QStri
   CreateMenu();
   CreateSimulationPages();
   CreatePlanExport();
+  CreateTrajectoryExport();
   CreateEditHistory();
   CreateRecentFiles();
   CreateCameraControls();

@@ -15,6 +15,7 @@
 //   ShipRecovery.cpp      the recovery file of unsaved changes
 //   WindowSettings.cpp    what the window keeps from one run to the next, recent files, dropped files
 //   PolarDialog.cpp       Polar diagram...: the dialog that computes and shows the ship's polar
+//   TrajectoryExport.cpp  the record of the run's frames and Export trajectory...
 //   Cameras.cpp           the three cameras, the "&Camera" group, a-loft and satellite views
 //   ViewerInput.cpp       mouse-look, wheel and keys of the 3D view
 //
@@ -32,6 +33,7 @@
 #include "PlanDrawings.h"
 #include "ShipViewScene.h"
 #include "Ship.h"
+#include "TrajectoryRecord.h"
 #include "World.h"
 
 class QAction;
@@ -420,6 +422,23 @@ class TdlgShipViewer : public QMainWindow {
   const tShipPart* mPlanPart = nullptr;  // compared only: the part may be gone since
   tPlanFrame mPlanFrame;                 // its size
   QObject* mPlanRefit = nullptr;         // watches scrPlan's size; owned by it
+ public slots:
+
+  // --- Trajectory export (TrajectoryExport.cpp)
+  // File > Export trajectory...: every frame run since the last Reset (or the ship shown), as
+  // the CSV of `velaquin-cli simulate --csv`.
+  void Exporttrajectory1Click();
+ public:
+  QAction* Exporttrajectory1 = nullptr;          // enabled while a run is recorded
+  QFileDialog* dlgExportTrajectory = nullptr;    // made at the first export
+  tTrajectoryRecord TrajectoryRecord;            // the frames of the run, bounded
+ private:
+  // Adds "Export trajectory..." to the File menu after the other exports.
+  void CreateTrajectoryExport();
+  // Records the state after a running frame of `SimulatedTime` seconds.
+  void RecordTrajectoryFrame(double SimulatedTime);
+  // A new run begins: Reset, or another ship shown.
+  void ClearTrajectoryRecord();
  public slots:
 
   // --- Polar diagrams (PolarDialog.cpp)

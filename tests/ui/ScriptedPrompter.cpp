@@ -19,6 +19,11 @@ void tScriptedPrompter::ShowError(QWidget*, const QString& text) {
   Log << QStringLiteral("error: ") + text;
 }
 
+void tScriptedPrompter::ShowWarning(QWidget*, const QString& text) {
+  Warnings << text;
+  Log << QStringLiteral("warning: ") + text;
+}
+
 std::optional<QString> tScriptedPrompter::ChooseFile(QFileDialog& dialog) {
   Log << QStringLiteral("dialog: ") + dialog.windowTitle();
   Dialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(), dialog.acceptMode(),

@@ -20,6 +20,7 @@ class tScriptedPrompter final : public tPrompter {
  public:
   QMessageBox::StandardButton Confirm(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text) override;
+  void ShowWarning(QWidget* parent, const QString& text) override;
   std::optional<QString> ChooseFile(QFileDialog& dialog) override;
   // Both take their answer from Answers, like Confirm (Save, Discard, Cancel; Yes, Discard).
   QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
@@ -31,6 +32,7 @@ class tScriptedPrompter final : public tPrompter {
 
   QStringList Questions;
   QStringList Errors;
-  QStringList Log;  // "question: ...", "error: ...", "dialog: <title>", in the order asked
+  QStringList Warnings;
+  QStringList Log;  // "question: ...", "error: ...", "warning: ...", "dialog: <title>", in the order asked
   std::vector<tDialogRun> Dialogs;
 };

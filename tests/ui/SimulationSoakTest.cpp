@@ -1,11 +1,16 @@
 // A long run of the window on the Frigate: a hundred thousand frames driven with chosen time
-// steps (no real waiting), mixed with random situation, trim, rudder and command inputs.
+// steps (no real waiting), mixed with random situation, trim, rudder, speed and command inputs,
+// camera changes, fixed views, wheel turns, presses in the view and the view's keys.
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
 #include <cmath>
 #include <random>
 
@@ -58,6 +63,16 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
                                      window.tbHeading, window.tbHeel,      window.tbSpeedR};
   const QList<QSlider*> manoeuvre = {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder};
   const QList<QComboBox*> lists = {window.cbObject1, window.cbObject2, window.cbObject3};
+  const QList<QAction*> cameras = {window.acCamFree, window.acCamTracking, window.acCamOnBoard};
+  const QList<Qt::Key> keys = {Qt::Key_1,    Qt::Key_2,     Qt::Key_3,    Qt::Key_Q,    Qt::Key_W,      Qt::Key_E,
+                               Qt::Key_A,    Qt::Key_S,     Qt::Key_D,    Qt::Key_C,    Qt::Key_X,      Qt::Key_Y,
+                               Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                               Qt::Key_Home, Qt::Key_F};
+  const QPointF inView(100, 100);
+  // The record of the run is bounded; kept small here, it is full within the first half, and
+  // the memory check below holds it to its bound.
+  constexpr std::size_t RecordLimit = 5000;
+  window.TrajectoryRecord.SetLimit(RecordLimit);
 
   constexpr int Frames = 100000;
   long residentAtHalf = 0;
@@ -78,6 +93,32 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
       list->setCurrentIndex(pick(-1, list->count() - 1));
       window.cbObjectChange(list);
     }
+    if (chance(20)) {
+      QKeyEvent key(QEvent::KeyPress, keys[pick(0, static_cast<int>(keys.size()) - 1)], Qt::NoModifier);
+      window.OnKeyDown(&key);
+    }
+    if (chance(100)) {
+      // Whole notches and the parts of a notch a fine-grained wheel sends.
+      const int delta = (chance(2) ? 120 : 15) * (chance(2) ? 1 : -1);
+      QWheelEvent wheel(inView, inView, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      window.FormMouseWheel(&wheel);
+    }
+    if (chance(300)) cameras[pick(0, 2)]->trigger();
+    if (chance(1000)) window.btSkyView->click();
+    if (chance(1000)) window.btSatteliteView->click();
+    if (chance(1000)) {
+      // A press and release in the view: mouse-look for a moment, the clock on while it lasts.
+      QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      window.glsViewerMouseDown(&press);
+      window.CadencerProgress(0.01, 0.0);
+      QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      window.glsViewerMouseUp(&release);
+    }
+    if (chance(3000)) {
+      // Half the changes go back to real time, so the run is not mostly at x8.
+      QComboBox& speed = *window.cbSimulationSpeed;
+      speed.setCurrentIndex(chance(2) ? speed.findText(QStringLiteral("x1")) : pick(0, speed.count() - 1));
+    }
     if (chance(50)) window.TimerTrajectoryTimer();
     if (chance(2000)) window.acStepExecute();
     if (chance(3000)) window.ckStaticShip->click();
@@ -94,10 +135,18 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     window.CadencerProgress(dt, 0.0);
 
     ASSERT_LE(window.GLScene1.linTrajectory.NodeCount(), TdlgShipViewer::MaxTrajectoryPoints) << frame;
+    ASSERT_LE(window.TrajectoryRecord.Size(), RecordLimit) << frame;
     fullTrajectory += window.GLScene1.linTrajectory.NodeCount() == TdlgShipViewer::MaxTrajectoryPoints ? 1 : 0;
     if (frame % 97 == 0 && ModelIsFinite(*window.Ship)) {
       const tSceneNode* bad = NodeWithoutNumbers(window.GLScene1.Scene.Root());
       ASSERT_EQ(bad, nullptr) << "frame " << frame << ": " << (bad ? bad->Name : std::string());
+      // The wheel and the keys keep the tracking camera between its near and far limits.
+      const tCamera& tracking = window.GLScene1.camTracking;
+      if (const tSceneNode* target = tracking.TargetObject()) {
+        const float distance = (tracking.AbsolutePosition() - target->AbsolutePosition()).length();
+        ASSERT_GE(distance, TdlgShipViewer::TrackingMinDistance * 0.999) << frame;
+        ASSERT_LE(distance, TdlgShipViewer::TrackingMaxDistance * 1.001) << frame;
+      }
     }
     if (frame == Frames / 2) residentAtHalf = ResidentBytes();
   }

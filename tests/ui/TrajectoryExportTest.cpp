@@ -1,0 +1,183 @@
+// File > Export trajectory...: every frame of the run since the last Reset, written as the CSV of
+// `velaquin-cli simulate --csv`, through a save dialog, bounded, with failures reported.
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QSlider>
+#include <sstream>
+
+#include "Commands.h"
+#include "ShipViewerFixture.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the command line prints for `options` on `ship`.
+QByteArray CliCsv(const QString& ship, const QStringList& options) {
+  std::ostringstream out, err;
+  const int exitCode = RunCli(QStringList{"simulate", ship, "--csv"} + options, {out, err});
+  EXPECT_EQ(exitCode, ExitSuccess) << err.str();
+  return QByteArray::fromStdString(out.str());
+}
+
+class TrajectoryExportTest : public ShipViewerTest {
+ protected:
+  // The Knorr in an 8 m/s beam wind at 3 m/s, rudder 5 and its yard braced 30 degrees.
+  TdlgShipViewer& StartSailing() {
+    TdlgShipViewer& window = StartWithKnorr();
+    window.tbWindDir->setValue(90);
+    window.tbWindSpeed->setValue(8);
+    window.tbSpeedX->setValue(3);
+    window.tbRudder->setValue(5);
+    EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), 0);
+    window.tbObject1->setValue(30);
+    return window;
+  }
+  const QStringList Sailing{"--wind-dir", "90", "--wind-speed", "8", "--speed-x", "3", "--rudder", "5", "--trim", "0:30"};
+
+  // Exports to `fileName` through the scripted save dialog.
+  void Export(TdlgShipViewer& window, const QString& fileName) {
+    Prompter.Files = {fileName};
+    window.Exporttrajectory1->trigger();
+  }
+};
+
+struct tRecordCase {
+  const char* Speed;
+  double FrameTime;  // s of the clock; times the speed, 1/64 s of simulated time
+  bool Static;
+};
+
+class TrajectoryExportCliTest : public TrajectoryExportTest, public ::testing::WithParamInterface<tRecordCase> {};
+
+// The window's frames, at any speed, give the very bytes the command line prints for steps of
+// the same simulated length (1/64 s: one sub-step, and times that add up exactly).
+TEST_P(TrajectoryExportCliTest, GivesTheCommandLinesBytesForTheSameSteps) {
+  TdlgShipViewer& window = StartSailing();
+  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Speed)));
+  window.ckStaticShip->setChecked(GetParam().Static);
+  window.acRun->trigger();
+  constexpr int Frames = 40;
+  for (int i = 0; i < Frames; ++i) window.CadencerProgress(GetParam().FrameTime, 0.0);
+  window.acStop->trigger();
+  EXPECT_TRUE(window.Exporttrajectory1->isEnabled());
+
+  const QString file = InFolder(QStringLiteral("run.csv"));
+  Export(window, file);
+  EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
+  const QByteArray exported = ReadAll(file);
+  EXPECT_EQ(exported.count('\n'), Frames + 1);
+  QStringList options = Sailing + QStringList{"--steps", QString::number(Frames), "--dt", "0.015625"};
+  if (GetParam().Static) options << "--static";
+  EXPECT_EQ(exported, CliCsv(InFolder(QStringLiteral("Knorr.ship")), options));
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TrajectoryExportCliTest,
+                         ::testing::Values(tRecordCase{"x1", 1.0 / 64, false}, tRecordCase{"x2", 1.0 / 128, false},
+                                           tRecordCase{"x1/4", 1.0 / 16, false}, tRecordCase{"x1", 1.0 / 64, true}));
+
+TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfASecond) {
+  TdlgShipViewer& window = StartSailing();
+  const QList<QAction*> items = window.File1->actions();
+  ASSERT_TRUE(items.contains(window.Exporttrajectory1));
+  EXPECT_EQ(items.indexOf(window.Exporttrajectory1), items.indexOf(window.Exportplans1) + 1);
+  EXPECT_EQ(window.Exporttrajectory1->text(), QStringLiteral("Export &trajectory..."));
+  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());  // nothing run yet
+
+  window.acStep->trigger();
+  window.acStep->trigger();
+  ASSERT_TRUE(window.Exporttrajectory1->isEnabled());
+  const QString file = InFolder(QStringLiteral("steps.csv"));
+  Export(window, file);
+  ASSERT_EQ(Prompter.Dialogs.size(), 1u);
+  EXPECT_EQ(Prompter.Dialogs[0].Title, QStringLiteral("Export trajectory"));
+  EXPECT_EQ(Prompter.Dialogs[0].AcceptMode, QFileDialog::AcceptSave);
+  EXPECT_EQ(Prompter.Dialogs[0].DefaultSuffix, QStringLiteral("csv"));
+  EXPECT_EQ(Prompter.Dialogs[0].NameFilters, QStringList{QStringLiteral("Comma-separated values (*.csv)")});
+  EXPECT_EQ(window.dlgExportTrajectory->selectedFiles().value(0).section('/', -1), QStringLiteral("Knorr trajectory.csv"));
+  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  ASSERT_EQ(lines.size(), 4);  // the header, two steps, and the end of the last line
+  EXPECT_TRUE(lines[1].startsWith("0.5,"));
+  EXPECT_TRUE(lines[2].startsWith("1,"));
+}
+
+// A new run starts at Reset and with every other ship shown; undo keeps the motion and the run.
+TEST_F(TrajectoryExportTest, ResetAndAnotherShipStartANewRecord) {
+  TdlgShipViewer& window = StartSailing();
+  window.acRun->trigger();
+  for (int i = 0; i < 5; ++i) window.CadencerProgress(0.04, 0.0);
+  EXPECT_EQ(window.TrajectoryRecord.Size(), 5u);
+  window.acReset->trigger();
+  EXPECT_TRUE(window.TrajectoryRecord.Empty());
+  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());
+  window.Exporttrajectory1Click();  // not from the menu: told so, no dialog
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_TRUE(Prompter.Errors[0].startsWith(QStringLiteral("There is no trajectory to export yet")));
+  EXPECT_TRUE(Prompter.Dialogs.empty());
+
+  window.acRun->trigger();
+  window.CadencerProgress(0.04, 0.0);
+  window.CadencerProgress(0.0, 0.0);  // a frame of no time records nothing
+  EXPECT_EQ(window.TrajectoryRecord.Size(), 1u);
+  EXPECT_EQ(window.TrajectoryRecord[0].Time, 0.04);  // time counts from the Reset
+  window.Ship->Hull->Length += 1.0;
+  window.Ship->Rebuild();
+  window.RecordShipEdit(QStringLiteral("Change hull length"));
+  window.Undo1->trigger();
+  EXPECT_EQ(window.TrajectoryRecord.Size(), 1u);
+
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  EXPECT_TRUE(window.TrajectoryRecord.Empty());
+  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());
+}
+
+// Past its limit the record keeps the first frames; the export writes them and says what is missing.
+TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
+  TdlgShipViewer& window = StartSailing();
+  window.TrajectoryRecord.SetLimit(2000);
+  window.acRun->trigger();
+  for (int i = 0; i < 2500; ++i) window.CadencerProgress(0.01, 0.0);
+  EXPECT_EQ(window.TrajectoryRecord.Size(), 2000u);
+  EXPECT_EQ(window.TrajectoryRecord.Dropped(), 500u);
+  const tTrajectorySample last = window.TrajectoryRecord[1999];
+
+  const QString file = InFolder(QStringLiteral("long.csv"));
+  Export(window, file);
+  EXPECT_TRUE(Prompter.Errors.isEmpty());
+  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  ASSERT_EQ(lines.size(), 2002);
+  std::string expected;
+  AppendTrajectoryCsvLine(expected, last);
+  EXPECT_EQ(lines[2000].toStdString() + '\n', expected);
+  ASSERT_EQ(Prompter.Warnings.size(), 1);
+  EXPECT_TRUE(Prompter.Warnings[0].contains(QStringLiteral("first 2000 frames"))) << Prompter.Warnings[0].toStdString();
+  EXPECT_TRUE(Prompter.Warnings[0].contains(QStringLiteral("500 frames after them are missing")));
+}
+
+// A file that cannot be written is reported with its reason, and what stands in its place stays.
+TEST_F(TrajectoryExportTest, AFileThatCannotBeWrittenIsReportedWithItsReason) {
+  TdlgShipViewer& window = StartSailing();
+  window.acStep->trigger();
+  const QString missing = InFolder(QStringLiteral("no such folder/run.csv"));
+  Export(window, missing);
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_TRUE(Prompter.Errors[0].startsWith(QStringLiteral("Could not write \"%1\": ").arg(missing)))
+      << Prompter.Errors[0].toStdString();
+
+  // A folder in the file's place: the save cannot replace it, and nothing of it is lost.
+  const QString folder = InFolder(QStringLiteral("taken.csv"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  WriteFile(QStringLiteral("taken.csv/keep.txt"), "kept");
+  Export(window, folder);
+  EXPECT_EQ(Prompter.Errors.size(), 2);
+  EXPECT_EQ(ReadAll(InFolder(QStringLiteral("taken.csv/keep.txt"))), QByteArray("kept"));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "TrajectoryRecord.h"
+
+void tTrajectoryRecord::Add(const tShip& ship, double dt) {
+  mTime += dt;
+  if (mSize >= mLimit) {
+    ++mDropped;
+    return;
+  }
+  if (mSize % ChunkSize == 0 && mSize / ChunkSize == mChunks.size())
+    mChunks.push_back(std::make_unique_for_overwrite<tTrajectorySample[]>(ChunkSize));
+  mChunks[mSize / ChunkSize][mSize % ChunkSize] = TrajectorySampleOf(ship, mTime);
+  ++mSize;
+}
+
+void tTrajectoryRecord::Clear() {
+  mChunks.clear();
+  mChunks.shrink_to_fit();
+  mSize = 0;
+  mDropped = 0;
+  mTime = 0.0;
+}
+
+void tTrajectoryRecord::SetLimit(std::size_t limit) {
+  Clear();
+  mLimit = limit;
+}
