@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -176,6 +178,64 @@ TEST_F(SimulationTest, StepAdvancesHalfASecondWhateverTheSpeed) {
   window.acStep->trigger();
   EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
   ExpectStopped(window);
+}
+
+// --- Idle and pacing: the real event loop, counted, not timed
+
+// Counts the frames the clock runs and the frames the view draws.
+struct tFrameCounter {
+  explicit tFrameCounter(TdlgShipViewer& window) {
+    QObject::connect(window.Cadencer, &tCadencer::Progress, &Receiver, [this] { ++Ticks; });
+    QObject::connect(window.glsViewer, &QOpenGLWidget::frameSwapped, &Receiver, [this] { ++Draws; });
+  }
+  void Restart() { Ticks = Draws = 0; }
+  QObject Receiver;
+  int Ticks = 0;
+  int Draws = 0;
+};
+
+// Stopped and with no button held the window draws nothing; running, every frame waits the
+// clock's 5 ms pause first, so 300 ms hold at most 60 of them, never a busy loop.
+TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  tFrameCounter count(window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return count.Draws > 0; }, 10000));  // the first picture
+  QTest::qWait(100);
+
+  count.Restart();
+  QTest::qWait(300);
+  EXPECT_EQ(count.Ticks, 0);
+  EXPECT_EQ(count.Draws, 0);
+
+  window.acRun->trigger();
+  count.Restart();
+  QTest::qWait(300);
+  window.acStop->trigger();
+  EXPECT_GT(count.Ticks, 0);
+  EXPECT_LE(count.Ticks, 300 / window.Cadencer->SleepLength + 1);
+  EXPECT_LE(count.Draws, count.Ticks + 1);  // at most one picture a frame
+  QTest::qWait(50);
+  count.Restart();
+  QTest::qWait(300);
+  EXPECT_EQ(count.Ticks, 0);  // Stop ends the frames
+  EXPECT_EQ(count.Draws, 0);
+
+  // A button held in the view runs the clock while stopped; released, the window is idle again.
+  const QPointF inView(50, 50);
+  QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  window.glsViewerMouseDown(&press);
+  count.Restart();
+  QTest::qWait(100);
+  EXPECT_GT(count.Ticks, 0);
+  QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  window.glsViewerMouseUp(&release);
+  QTest::qWait(50);
+  count.Restart();
+  QTest::qWait(300);
+  EXPECT_EQ(count.Ticks, 0);
+  EXPECT_EQ(count.Draws, 0);
 }
 
 // Mend: 0.5 s in one step throws the default ship's 5 m/s of leeway to 1e6 m/s within four
