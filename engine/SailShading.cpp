@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -172,7 +173,8 @@ tEdgeLines EdgeLinesOf(const tOutline& o) {
   for (int k = 0; k < o.count; ++k) {
     const int next = (k + 1) % o.count;
     const double eu = o.u[next] - o.u[k], ez = o.z[next] - o.z[k];
-    const double length = std::hypot(eu, ez);
+    const double length = std::sqrt(eu * eu + ez * ez);
+    if (!(length > 0.0)) return {};  // a corner repeated: Classify decides
     lines.nu[k] = o.orientation * ez / length;
     lines.nz[k] = -o.orientation * eu / length;
     lines.offset[k] = lines.nu[k] * (o.u[k] - lines.originU) + lines.nz[k] * (o.z[k] - lines.originZ);
@@ -235,28 +237,43 @@ tVerdict ClassifyWalk(const tOutline& o, double u, double z) {
 
 void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
   constexpr int N = ShadingGridSize;
+  static_assert(N <= 32, "a column's points are bits of one word");
   std::array<double, N> us, zs;
   for (int i = 0; i < N; ++i) {
     us[i] = grid.PointU(i);
     zs[i] = grid.PointZ(i);
   }
-  std::bitset<N * N> taken;
+  constexpr std::uint32_t everyRow = N == 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << N) - 1;
+  std::array<std::uint32_t, N> free;  // per column, bit j: point (i, j) not taken yet
+  free.fill(everyRow);
   int remaining = N * N;
 
   for (tSail* sail : windward) {
     if (remaining == 0) break;
     const tOutline outline = AnalyseOutline(*sail);
-    std::array<bool, N> nearU, nearZ;
+    // The columns and rows that can hold a point of the outline.
+    std::array<bool, N> nearU;
+    std::uint32_t nearZ = 0;
+    const auto nearBox = [&](double umin, double umax, double zmin, double zmax, double margin) {
+      for (int i = 0; i < N; ++i) {
+        nearU[i] = us[i] >= umin - margin && us[i] <= umax + margin;
+        if (zs[i] >= zmin - margin && zs[i] <= zmax + margin) nearZ |= std::uint32_t{1} << i;
+      }
+    };
     if (outline.convex) {
       // Beyond this margin round the bounding box no point can pass the angle-sum test.
-      const double margin = 1e-4 * ((outline.umax - outline.umin) + (outline.zmax - outline.zmin));
-      for (int i = 0; i < N; ++i) {
-        nearU[i] = us[i] >= outline.umin - margin && us[i] <= outline.umax + margin;
-        nearZ[i] = zs[i] >= outline.zmin - margin && zs[i] <= outline.zmax + margin;
-      }
+      nearBox(outline.umin, outline.umax, outline.zmin, outline.zmax,
+              1e-4 * ((outline.umax - outline.umin) + (outline.zmax - outline.zmin)));
+    } else if (outline.finite && !outline.vertical) {
+      // From a point farther than the box's own size beyond it, every corner lies within 60
+      // degrees of one direction; the angle sum, at most twice each rise of the corners' bearing
+      // round the walk and so at most 4 * 60 degrees, stays short of the test's 2*pi.
+      const auto [umin, umax] = std::minmax_element(outline.walkU.begin(), outline.walkU.end());
+      const auto [zmin, zmax] = std::minmax_element(outline.walkZ.begin(), outline.walkZ.end());
+      nearBox(*umin, *umax, *zmin, *zmax, (*umax - *umin) + (*zmax - *zmin));
     } else {
       nearU.fill(true);
-      nearZ.fill(true);
+      nearZ = everyRow;
     }
     const tEdgeLines lines = EdgeLinesOf(outline);
     for (int i = 0; i < N; ++i) {
@@ -264,9 +281,8 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
       std::array<double, 4> columnDistance{};  // of the column's foot, z at the origin
       for (int k = 0; k < lines.count; ++k)
         columnDistance[k] = lines.nu[k] * (us[i] - lines.originU) - lines.offset[k];
-      for (int j = 0; j < N; ++j) {
-        const int point = i * N + j;
-        if (!nearZ[j] || taken[point]) continue;
+      for (std::uint32_t open = nearZ & free[i]; open != 0; open &= open - 1) {
+        const int j = std::countr_zero(open);
         tVerdict verdict = tVerdict::Unsure;
         if (lines.usable) {
           double farthest = -std::numeric_limits<double>::infinity();
@@ -283,7 +299,7 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
         const bool contains =
             verdict == tVerdict::Inside || (verdict == tVerdict::Unsure && sail->ProjectedContains(us[i], zs[j]));
         if (contains) {
-          taken[point] = true;
+          free[i] &= ~(std::uint32_t{1} << j);
           ++sail->HitCount;
           --remaining;
         }
