@@ -10,8 +10,10 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <sstream>
 #include <thread>
+#include <unordered_map>
 
 #include "Ship.h"
 #include "ShipFile.h"
@@ -102,9 +104,16 @@ class tTrimSearch {
   tTrimSearch(tShip& ship, double maxHeelDeg)
       : Ship(ship), MaxHeelingMoment(2.0 * RightingCapacity(ship) * std::sin(DegToRad(maxHeelDeg))) {}
 
+  // The climbs of successive passes and prices often come back to trims already tried: those
+  // are taken from the trials seen, which hold while the motion state stays as it is.
   tTrimTrial Evaluate() {
+    Key.clear();
+    for (const auto& sail : Ship.Sails) Key.push_back(sail->Angle);
+    if (const auto seen = Seen.find(Key); seen != Seen.end()) return seen->second;
     Ship.ComputeTotalForces();
-    return {Ship.TotalForce.x, Ship.TotalMoment.x};
+    const tTrimTrial trial{Ship.TotalForce.x, Ship.TotalMoment.x};
+    Seen.emplace(Key, trial);
+    return trial;
   }
 
   bool WithinLimit(const tTrimTrial& trial) const { return std::fabs(trial.HeelingMoment) <= MaxHeelingMoment; }
@@ -163,8 +172,18 @@ class tTrimSearch {
   }
 
  private:
+  struct tKeyHash {
+    std::size_t operator()(const std::vector<double>& angles) const {
+      std::size_t hash = 0;
+      for (double angle : angles) hash = hash * 1000003u ^ std::hash<double>{}(angle);
+      return hash;
+    }
+  };
+
   tShip& Ship;
   double MaxHeelingMoment;  // N m, upright
+  std::vector<double> Key;  // the sails' trims, rad
+  std::unordered_map<std::vector<double>, tTrimTrial, tKeyHash> Seen;
 };
 
 // The steady motion the present trims lead to, estimated from the forces alone: the forward
@@ -499,12 +518,21 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
   std::exception_ptr failure;
   const auto stopped = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
 
+  // Stronger winds need more easing of the sails and cost the most: they go first, so that no
+  // long point is left to run alone at the end.
+  std::vector<int> order(static_cast<std::size_t>(total));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return request.WindSpeeds[static_cast<std::size_t>(a / angleCount)] > request.WindSpeeds[static_cast<std::size_t>(b / angleCount)];
+  });
+
   // Each point is read afresh and solved alone, so no result depends on which thread took it.
   const auto work = [&] {
     try {
       while (!stopped()) {
-        const int index = next.fetch_add(1);
-        if (index >= total) return;
+        const int taken = next.fetch_add(1);
+        if (taken >= total) return;
+        const int index = order[static_cast<std::size_t>(taken)];
         tWorld world;
         tShip ship(world);
         ReadShip(ship, shipFileText);

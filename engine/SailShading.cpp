@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
-#include <limits>
 
 #include "Sails.h"
 
@@ -154,7 +153,6 @@ tVerdict ClassifyOnSegment(const tOutline& o, double u, double z) {
 // the distances and within the bounds above; points between go to Classify.
 struct tEdgeLines {
   std::array<double, 4> nu{}, nz{}, offset{};
-  int count = 0;
   double originU = 0.0, originZ = 0.0;
   double insideMargin = 0.0, outsideMargin = 0.0;
   bool usable = false;
@@ -167,7 +165,6 @@ tEdgeLines EdgeLinesOf(const tOutline& o) {
   const double magnitude = std::max({std::fabs(o.umin), std::fabs(o.umax), std::fabs(o.zmin), std::fabs(o.zmax)});
   // Outlines tiny beside their distance from the origin lose too much to rounding.
   if (!(size > 1e-6 * magnitude) || !(size > 1e-100) || !(magnitude < 1e100)) return lines;
-  lines.count = o.count;
   lines.originU = o.u[0];
   lines.originZ = o.z[0];
   for (int k = 0; k < o.count; ++k) {
@@ -178,6 +175,12 @@ tEdgeLines EdgeLinesOf(const tOutline& o) {
     lines.nu[k] = o.orientation * ez / length;
     lines.nz[k] = -o.orientation * eu / length;
     lines.offset[k] = lines.nu[k] * (o.u[k] - lines.originU) + lines.nz[k] * (o.z[k] - lines.originZ);
+  }
+  // A triangle's first line again in the fourth place: the loops then always run over four.
+  for (int k = o.count; k < 4; ++k) {
+    lines.nu[k] = lines.nu[0];
+    lines.nz[k] = lines.nz[0];
+    lines.offset[k] = lines.offset[0];
   }
   lines.insideMargin = 1e-7 * size;
   lines.outsideMargin = 1e-4 * size;
@@ -235,6 +238,33 @@ tVerdict ClassifyWalk(const tOutline& o, double u, double z) {
 
 }  // namespace
 
+// Bit i set where low <= points[i] <= high. The points of a grid line are evenly spaced, so
+// the set is one run of indices, found by halving when the spacing is finite.
+template <std::size_t N>
+std::uint32_t PointsWithin(const std::array<double, N>& points, double low, double high) {
+  const auto within = [&](std::size_t i) { return points[i] >= low && points[i] <= high; };
+  std::uint32_t bits = 0;
+  const bool ascending = points.front() <= points.back(), descending = points.front() >= points.back();
+  if (!std::isfinite(points.front()) || !std::isfinite(points.back()) || !(ascending || descending) ||
+      !(low <= high)) {
+    for (std::size_t i = 0; i < N; ++i)
+      if (within(i)) bits |= std::uint32_t{1} << i;
+    return bits;
+  }
+  // In ascending order the points from `first` on reach `low` and those before `last` stay
+  // under `high`; descending, the other way round.
+  std::size_t first, last;
+  if (ascending) {
+    first = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p < low; }) - points.begin());
+    last = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p <= high; }) - points.begin());
+  } else {
+    first = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p > high; }) - points.begin());
+    last = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p >= low; }) - points.begin());
+  }
+  for (std::size_t i = first; i < last; ++i) bits |= std::uint32_t{1} << i;
+  return bits;
+}
+
 void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
   constexpr int N = ShadingGridSize;
   static_assert(N <= 32, "a column's points are bits of one word");
@@ -252,13 +282,10 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
     if (remaining == 0) break;
     const tOutline outline = AnalyseOutline(*sail);
     // The columns and rows that can hold a point of the outline.
-    std::array<bool, N> nearU;
-    std::uint32_t nearZ = 0;
+    std::uint32_t nearU = 0, nearZ = 0;  // bit i: column or row i
     const auto nearBox = [&](double umin, double umax, double zmin, double zmax, double margin) {
-      for (int i = 0; i < N; ++i) {
-        nearU[i] = us[i] >= umin - margin && us[i] <= umax + margin;
-        if (zs[i] >= zmin - margin && zs[i] <= zmax + margin) nearZ |= std::uint32_t{1} << i;
-      }
+      nearU = PointsWithin(us, umin - margin, umax + margin);
+      nearZ = PointsWithin(zs, zmin - margin, zmax + margin);
     };
     if (outline.convex) {
       // Beyond this margin round the bounding box no point can pass the angle-sum test.
@@ -272,22 +299,20 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
       const auto [zmin, zmax] = std::minmax_element(outline.walkZ.begin(), outline.walkZ.end());
       nearBox(*umin, *umax, *zmin, *zmax, (*umax - *umin) + (*zmax - *zmin));
     } else {
-      nearU.fill(true);
-      nearZ = everyRow;
+      nearU = nearZ = everyRow;
     }
     const tEdgeLines lines = EdgeLinesOf(outline);
-    for (int i = 0; i < N; ++i) {
-      if (!nearU[i]) continue;
+    for (std::uint32_t columns = nearU; columns != 0; columns &= columns - 1) {
+      const int i = std::countr_zero(columns);
       std::array<double, 4> columnDistance{};  // of the column's foot, z at the origin
-      for (int k = 0; k < lines.count; ++k)
-        columnDistance[k] = lines.nu[k] * (us[i] - lines.originU) - lines.offset[k];
+      for (int k = 0; k < 4; ++k) columnDistance[k] = lines.nu[k] * (us[i] - lines.originU) - lines.offset[k];
       for (std::uint32_t open = nearZ & free[i]; open != 0; open &= open - 1) {
         const int j = std::countr_zero(open);
         tVerdict verdict = tVerdict::Unsure;
         if (lines.usable) {
-          double farthest = -std::numeric_limits<double>::infinity();
-          for (int k = 0; k < lines.count; ++k)
-            farthest = std::max(farthest, columnDistance[k] + lines.nz[k] * (zs[j] - lines.originZ));
+          const double z = zs[j] - lines.originZ;
+          const double farthest = std::max(std::max(columnDistance[0] + lines.nz[0] * z, columnDistance[1] + lines.nz[1] * z),
+                                           std::max(columnDistance[2] + lines.nz[2] * z, columnDistance[3] + lines.nz[3] * z));
           if (farthest < -lines.insideMargin) verdict = tVerdict::Inside;
           else if (farthest > lines.outsideMargin) verdict = tVerdict::Outside;
         }
