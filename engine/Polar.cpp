@@ -410,21 +410,16 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
 
 // --- One point ---------------------------------------------------------------------------------
 
-tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
-  tPolarPoint point;
-  point.WindSpeed = windSpeed;
-  point.WindAngleDeg = windAngleDeg;
+namespace {
 
-  ship.ResetMotion();
-  if (ship.Rudder) ship.Rudder->Angle = 0.0;  // steered perfectly: the rudder adds no drag
-  tSituation situation;
-  situation.WindDirectionDeg = 180.0 - windAngleDeg;  // the air moves from starboard to port
-  situation.WindSpeed = windSpeed;
-  ApplySituation(ship, situation);
-
+// Trims and steady states in turn, from the ship at rest in the point's wind: trims from the
+// forces alone, then sailing to a steady state, trimming again at the new apparent wind, and so
+// on until the trims settle. Starts from `trims` (one per group, or empty: a sweep of every
+// group's whole range); with `sweeps` the whole range is tried again once the ship has way on.
+tPolarStatus TrimAndSail(tShip& ship, std::vector<double>& trims, bool sweeps, double maxHeelDeg) {
   bool withinLimit = false;
   double heelPrice = 0.0;
-  std::vector<double> trims = FindBestTrims(ship, {}, maxHeelDeg, true, heelPrice, withinLimit);
+  trims = FindBestTrims(ship, trims, maxHeelDeg, trims.empty(), heelPrice, withinLimit);
   tPolarStatus status = withinLimit ? tPolarStatus::Steady : tPolarStatus::Capsizes;
   for (int round = 0; status == tPolarStatus::Steady; ++round) {
     // Trims and speed settled together from the forces alone first: the simulation that follows
@@ -434,30 +429,62 @@ tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, 
       // Trims found at another speed may heel the ship past the limit at this one.
       const bool heelWithin = std::fabs(ship.HeelDeg()) <= maxHeelDeg + PolarTrimSettledDeg;
       // The whole range again once the ship has way on: the apparent wind has moved forward.
-      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, estimate == 0, heelPrice, withinLimit);
+      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, sweeps && estimate == 0, heelPrice, withinLimit);
       const double moved = LargestChange(next, trims);
       trims = std::move(next);
       if (moved < PolarTrimSettledDeg && heelWithin) break;
     }
-    if (!withinLimit) {
-      status = tPolarStatus::Capsizes;
-      break;
-    }
+    if (!withinLimit) return tPolarStatus::Capsizes;
     EstimateSteadyMotion(ship);
     status = SailToSteadyState(ship).Status;
     if (status != tPolarStatus::Steady || round + 1 == MaxSailingRounds) break;
     std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, false, heelPrice, withinLimit);
-    if (!withinLimit) {
-      status = tPolarStatus::Capsizes;
-    } else if (LargestChange(next, trims) < PolarTrimSettledDeg) {
+    if (!withinLimit) return tPolarStatus::Capsizes;
+    if (LargestChange(next, trims) < PolarTrimSettledDeg) {
       ApplyTrims(ship, trims);  // the trims the steady state was sailed with
       break;
     }
     trims = std::move(next);
   }
+  return status;
+}
 
+// The ship at rest in the point's wind, the rudder amidships.
+void StartPoint(tShip& ship, double windSpeed, double windAngleDeg) {
+  ship.ResetMotion();
+  if (ship.Rudder) ship.Rudder->Angle = 0.0;  // steered perfectly: the rudder adds no drag
+  tSituation situation;
+  situation.WindDirectionDeg = 180.0 - windAngleDeg;  // the air moves from starboard to port
+  situation.WindSpeed = windSpeed;
+  ApplySituation(ship, situation);
+}
+
+// Every group at one trim of the coarse sweep: the trim whose estimated balance makes the most
+// way ahead within the heel limit; empty when none does.
+std::vector<double> BestCommonTrim(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
+  std::vector<double> best;
+  float bestSpeed = 0.0f;  // m/s: sternway is what is being escaped
+  const int steps = static_cast<int>(std::lround(2.0 * PolarTrimLimitDeg / CoarseTrimStepDeg));
+  for (int k = 0; k <= steps; ++k) {
+    const std::vector<double> trims(ship.SailGroups.size(), -PolarTrimLimitDeg + CoarseTrimStepDeg * k);
+    StartPoint(ship, windSpeed, windAngleDeg);
+    ApplyTrims(ship, trims);
+    EstimateSteadyMotion(ship);
+    if (std::fabs(ship.HeelDeg()) <= maxHeelDeg && ship.Velocity.x > bestSpeed) {
+      bestSpeed = ship.Velocity.x;
+      best = trims;
+    }
+  }
+  return best;
+}
+
+tPolarPoint PointOf(const tShip& ship, double windSpeed, double windAngleDeg, tPolarStatus status,
+                    std::vector<double> trims) {
+  tPolarPoint point;
+  point.WindSpeed = windSpeed;
+  point.WindAngleDeg = windAngleDeg;
   point.Status = status;
-  point.TrimsDeg = trims;
+  point.TrimsDeg = std::move(trims);
   if (status == tPolarStatus::Steady) {
     point.Speed = ship.Velocity.x;
     point.Sway = ship.Velocity.y;
@@ -467,6 +494,27 @@ tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, 
     point.Speed = point.Sway = point.LeewayDeg = point.HeelDeg = NotANumber;
   }
   return point;
+}
+
+}  // namespace
+
+tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
+  StartPoint(ship, windSpeed, windAngleDeg);
+  std::vector<double> trims;
+  const tPolarStatus status = TrimAndSail(ship, trims, true, maxHeelDeg);
+  tPolarPoint point = PointOf(ship, windSpeed, windAngleDeg, status, trims);
+  if (!(status == tPolarStatus::Steady && point.Speed < 0.0)) return point;
+
+  // A search that ends going astern has climbed to the wrong side of the wind's force: it starts
+  // again from the common trim that drives the ship ahead best, without jumping back by a sweep.
+  std::vector<double> restart = BestCommonTrim(ship, windSpeed, windAngleDeg, maxHeelDeg);
+  if (restart.empty()) return point;
+  StartPoint(ship, windSpeed, windAngleDeg);
+  ApplyTrims(ship, restart);
+  EstimateSteadyMotion(ship);
+  const tPolarStatus again = TrimAndSail(ship, restart, false, maxHeelDeg);
+  tPolarPoint second = PointOf(ship, windSpeed, windAngleDeg, again, restart);
+  return again == tPolarStatus::Steady && second.Speed > point.Speed ? second : point;
 }
 
 // --- The whole polar ---------------------------------------------------------------------------

@@ -109,7 +109,9 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
 
 // One point of a polar on a ship read afresh: applies the wind, trims, sails to a steady state,
 // trims again at the new apparent wind, and so on until the trims move less than
-// PolarTrimSettledDeg.
+// PolarTrimSettledDeg. A point that ends going astern is solved once more, from the common trim
+// of every group whose balance drives the ship ahead best, and the faster answer kept. The ship
+// is left in the motion state of the last search, which need not be the answer's.
 tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg);
 
 // The best upwind and downwind speeds made good of each wind speed of a complete polar.

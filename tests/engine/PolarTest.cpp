@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <string>
 
 #include "Polar.h"
 #include "Ship.h"
@@ -197,6 +199,27 @@ TEST(Polar, TrimSearchComesWithinTwoPercentOfTheBestGridOfTrims) {
       }
     }
     EXPECT_GE(found.Speed, 0.98 * best);
+  }
+}
+
+// Close-hauled, the climb from the sweep at rest led these two sample ships to trims that
+// drive them astern; the restart from a common trim finds the way ahead.
+TEST(Polar, APointThatEndsAsternIsSolvedAgainFromACommonTrim) {
+  const struct {
+    const char* file;
+    double windSpeed, angle;
+  } cases[] = {{"Caravel.ship", 2.0, 40.0}, {"Xebec.ship", 4.0, 40.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    tWorld world;
+    tShip ship(world);
+    std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/" + c.file, std::ios::binary);
+    LoadShipFromStream(ship, in);
+    const tPolarPoint point = SolvePolarPoint(ship, c.windSpeed, c.angle, 20.0);
+    ASSERT_EQ(point.Status, tPolarStatus::Steady);
+    EXPECT_GT(point.Speed, 0.2);
+    EXPECT_GT(point.VelocityMadeGood(), 0.0);
+    EXPECT_LE(std::fabs(point.HeelDeg), 21.0);
   }
 }
 
