@@ -8,48 +8,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QSpinBox>
-#include <QTemporaryDir>
-#include <QTreeWidget>
-#include <functional>
-#include <memory>
 
-#include "ShipTree.h"
-#include "dlgShipViewerU.h"
+#include "FrigateWindow.h"
 
 namespace {
 
 // The window with the Frigate as its start-up ship, shown.
-struct tFrigateWindow {
-  tFrigateWindow() {
-    QFile::copy(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/Frigate.ship"), Folder.filePath(QStringLiteral("Knorr.ship")));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(Folder.path());
-    Window = std::make_unique<TdlgShipViewer>();
-    QDir::setCurrent(previous);
+struct tShownFrigate : tFrigateWindow {
+  tShownFrigate() {
     Window->show();
     QApplication::processEvents();
   }
-
-  void Select(const tShipPart* part, QGroupBox* panel) {
-    std::function<QTreeWidgetItem*(QTreeWidgetItem*)> find = [&](QTreeWidgetItem* node) -> QTreeWidgetItem* {
-      if (NodeObject(node).Part == part) return node;
-      for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem* found = find(node->child(i))) return found;
-      return nullptr;
-    };
-    Window->treeShip->setCurrentItem(find(Window->treeShip->topLevelItem(0)));
-    Window->ShowPanel(panel);
-  }
-
-  QTemporaryDir Folder;
-  std::unique_ptr<TdlgShipViewer> Window;
 };
 
 // Steps `field` up and down by one, one edit per iteration.
-void StepField(benchmark::State& state, tFrigateWindow& frigate, QSpinBox* field) {
+void StepField(benchmark::State& state, tShownFrigate& frigate, QSpinBox* field) {
   const int value = field->value();
   const double mass = frigate.Window->Ship->TotalMass;
   field->setValue(value + 1);
@@ -66,26 +40,26 @@ void StepField(benchmark::State& state, tFrigateWindow& frigate, QSpinBox* field
 }
 
 void BM_HullLengthEdit(benchmark::State& state) {
-  tFrigateWindow frigate;
-  frigate.Select(frigate.Window->Ship->Hull.get(), frigate.Window->grpHull);
+  tShownFrigate frigate;
+  frigate.Select(frigate.Window->Ship->Hull.get());
   StepField(state, frigate, frigate.Window->seLength);
 }
 
 void BM_MastLengthEdit(benchmark::State& state) {
-  tFrigateWindow frigate;
-  frigate.Select(frigate.Window->Ship->Masts[5].get(), frigate.Window->grpMast);  // the main mast
+  tShownFrigate frigate;
+  frigate.Select(frigate.Window->Ship->Masts[5].get());  // the main mast
   StepField(state, frigate, frigate.Window->seMastLength);
 }
 
 void BM_MastPositionEdit(benchmark::State& state) {
-  tFrigateWindow frigate;
-  frigate.Select(frigate.Window->Ship->Masts[5].get(), frigate.Window->grpMast);
+  tShownFrigate frigate;
+  frigate.Select(frigate.Window->Ship->Masts[5].get());
   StepField(state, frigate, frigate.Window->seMastPositionX);
 }
 
 void BM_SailHeightEdit(benchmark::State& state) {
-  tFrigateWindow frigate;
-  frigate.Select(frigate.Window->Ship->Sails[5].get(), frigate.Window->grpSail);
+  tShownFrigate frigate;
+  frigate.Select(frigate.Window->Ship->Sails[5].get());
   StepField(state, frigate, frigate.Window->seSailHeight);
 }
 

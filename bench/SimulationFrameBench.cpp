@@ -13,31 +13,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSlider>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <memory>
 
 #include "AllocationCounter.h"
 #include "FrameClock.h"
+#include "FrigateWindow.h"
 #include "SceneViewer.h"
-#include "dlgShipViewerU.h"
 
 namespace {
 
 // The window with the Frigate as its start-up ship, shown, running, every overlay on.
-struct tFrigateWindow {
-  tFrigateWindow() {
-    QFile::copy(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/Frigate.ship"), Folder.filePath(QStringLiteral("Knorr.ship")));
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(Folder.path());
-    Window = std::make_unique<TdlgShipViewer>();
-    QDir::setCurrent(previous);
+struct tRunningFrigate : tFrigateWindow {
+  tRunningFrigate() {
     TdlgShipViewer& w = *Window;
     for (QCheckBox* box : {w.ckGravity, w.ckVelic, w.ckLateral, w.ckSailThrust, w.ckSeaGrid, w.ckHUD, w.ckTrajectory,
                            w.ckVelocity, w.ckAcceleration, w.ckWind, w.ckAppWind})
@@ -53,15 +44,12 @@ struct tFrigateWindow {
     w.acRunExecute();
     w.Cadencer->SetEnabled(false);  // frames come from the benchmark alone
   }
-
-  QTemporaryDir Folder;
-  std::unique_ptr<TdlgShipViewer> Window;
 };
 
 constexpr double FrameTime = 1.0 / 60;  // s
 
 void BM_RunningFrame(benchmark::State& state) {
-  tFrigateWindow frigate;
+  tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
   for (auto _ : state) {
     window.CadencerProgress(FrameTime, 0.0);
@@ -75,13 +63,13 @@ void BM_RunningFrame(benchmark::State& state) {
 }
 
 void BM_FrameWithoutDrawing(benchmark::State& state) {
-  tFrigateWindow frigate;
+  tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
   for (auto _ : state) window.CadencerProgress(FrameTime, 0.0);
 }
 
 void BM_InstrumentsHUDHidden(benchmark::State& state) {
-  tFrigateWindow frigate;
+  tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
   window.ckHUD->click();
   window.UpdateInstruments();

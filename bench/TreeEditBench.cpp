@@ -8,11 +8,9 @@
 
 #include <QApplication>
 #include <QTreeWidget>
-#include <memory>
 
+#include "FrigateWindow.h"
 #include "Prompter.h"
-#include "ShipTree.h"
-#include "dlgShipViewerU.h"
 
 namespace {
 
@@ -27,19 +25,16 @@ class tYesPrompter final : public tPrompter {
 };
 
 struct tFrigateTree {
-  tFrigateTree() : Window(&Prompter) {
-    Window.LoadShipFile(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/Frigate.ship"));
+  tFrigateTree() {
     Window.show();
     QApplication::processEvents();
   }
-  QTreeWidgetItem* Node(const tShipPart* part) { return FindPartNode(*Window.treeShip, part); }
-  void Select(const tShipPart* part) {
-    Window.treeShip->setCurrentItem(Node(part));
-    Window.ShowSelectedPanel();
-  }
+  QTreeWidgetItem* Node(const tShipPart* part) const { return Frigate.Node(part); }
+  void Select(const tShipPart* part) { Frigate.Select(part); }
 
   tYesPrompter Prompter;
-  TdlgShipViewer Window;
+  tFrigateWindow Frigate{&Prompter};
+  TdlgShipViewer& Window = *Frigate.Window;
 };
 
 // New square sail on the mainmast, then Delete of it: two edits per iteration.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdio>
 #include <memory>
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   const QString problem = tOffscreenRenderer::DisplayProblem();
   if (problem.isEmpty()) {
     app = std::make_unique<QApplication>(argc, argv);
+    // No settings or recovered ship of the user's may change (or stop) what is measured, nor
+    // may a benchmark discard them.
+    QStandardPaths::setTestModeEnabled(true);
     benchmark::RunSpecifiedBenchmarks();
   } else {
     std::fprintf(stderr, "%s: %s measures nothing\n", qPrintable(problem),
