@@ -414,12 +414,12 @@ namespace {
 
 // Trims and steady states in turn, from the ship at rest in the point's wind: trims from the
 // forces alone, then sailing to a steady state, trimming again at the new apparent wind, and so
-// on until the trims settle. Starts from `trims` (one per group, or empty: a sweep of every
-// group's whole range); with `sweeps` the whole range is tried again once the ship has way on.
+// on until the trims settle. Starts from `trims`; with `sweeps` every group first tries its whole
+// range, at rest and again once the ship has way on.
 tPolarStatus TrimAndSail(tShip& ship, std::vector<double>& trims, bool sweeps, double maxHeelDeg) {
   bool withinLimit = false;
   double heelPrice = 0.0;
-  trims = FindBestTrims(ship, trims, maxHeelDeg, trims.empty(), heelPrice, withinLimit);
+  trims = FindBestTrims(ship, trims, maxHeelDeg, sweeps, heelPrice, withinLimit);
   tPolarStatus status = withinLimit ? tPolarStatus::Steady : tPolarStatus::Capsizes;
   for (int round = 0; status == tPolarStatus::Steady; ++round) {
     // Trims and speed settled together from the forces alone first: the simulation that follows
@@ -478,6 +478,11 @@ std::vector<double> BestCommonTrim(tShip& ship, double windSpeed, double windAng
   return best;
 }
 
+// Steady and faster ahead than `other` (or `other` not steady).
+bool Faster(const tPolarPoint& point, const tPolarPoint& other) {
+  return point.Status == tPolarStatus::Steady && (other.Status != tPolarStatus::Steady || point.Speed > other.Speed);
+}
+
 tPolarPoint PointOf(const tShip& ship, double windSpeed, double windAngleDeg, tPolarStatus status,
                     std::vector<double> trims) {
   tPolarPoint point;
@@ -507,14 +512,20 @@ tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, 
 
   // A search that ends going astern has climbed to the wrong side of the wind's force: it starts
   // again from the common trim that drives the ship ahead best, without jumping back by a sweep.
-  std::vector<double> restart = BestCommonTrim(ship, windSpeed, windAngleDeg, maxHeelDeg);
+  const std::vector<double> restart = BestCommonTrim(ship, windSpeed, windAngleDeg, maxHeelDeg);
   if (restart.empty()) return point;
+  tPolarPoint second = SolvePolarPointFrom(ship, windSpeed, windAngleDeg, maxHeelDeg, restart);
+  return Faster(second, point) ? second : point;
+}
+
+tPolarPoint SolvePolarPointFrom(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg,
+                                std::vector<double> trimsDeg) {
   StartPoint(ship, windSpeed, windAngleDeg);
-  ApplyTrims(ship, restart);
+  trimsDeg.resize(ship.SailGroups.size(), 0.0);
+  ApplyTrims(ship, trimsDeg);
   EstimateSteadyMotion(ship);
-  const tPolarStatus again = TrimAndSail(ship, restart, false, maxHeelDeg);
-  tPolarPoint second = PointOf(ship, windSpeed, windAngleDeg, again, restart);
-  return again == tPolarStatus::Steady && second.Speed > point.Speed ? second : point;
+  const tPolarStatus status = TrimAndSail(ship, trimsDeg, false, maxHeelDeg);
+  return PointOf(ship, windSpeed, windAngleDeg, status, std::move(trimsDeg));
 }
 
 // --- The whole polar ---------------------------------------------------------------------------
@@ -543,6 +554,76 @@ std::vector<tPolarBest> FindBestVelocityMadeGood(const tPolar& polar) {
   return best;
 }
 
+namespace {
+
+// Runs job(0) .. job(count - 1) on `threads` threads, each index once, until `stopped` says so;
+// the first exception thrown stops the rest and is thrown again here.
+template <class tJob>
+void RunOnPool(int count, int threads, const std::function<bool()>& stopped, tJob job) {
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::mutex mutex;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    try {
+      while (!failed.load() && !stopped()) {
+        const int index = next.fetch_add(1);
+        if (index >= count) return;
+        job(index);
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
+  threads = std::clamp(threads, 1, std::max(count, 1));
+  {
+    std::vector<std::jthread> pool;
+    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
+    work();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// A point that makes less than this share of the way its two neighbours' speeds suggest has
+// found poorer trims than they did.
+constexpr double DipShare = 0.9;
+
+struct tRetry {
+  std::size_t Index = 0;           // of the point
+  std::vector<double> StartTrims;  // a neighbour's, degrees
+};
+
+// The steady points of a complete first pass that dip below their steady neighbours (in order of
+// angle, at the same wind speed), each with both neighbours' trims to start again from.
+std::vector<tRetry> FindDips(const std::vector<tPolarPoint>& points, const tPolarRequest& request) {
+  std::vector<tRetry> retries;
+  const std::size_t angleCount = request.AnglesDeg.size();
+  std::vector<std::size_t> byAngle(angleCount);
+  std::iota(byAngle.begin(), byAngle.end(), std::size_t{0});
+  std::stable_sort(byAngle.begin(), byAngle.end(),
+                   [&](std::size_t a, std::size_t b) { return request.AnglesDeg[a] < request.AnglesDeg[b]; });
+  for (std::size_t wind = 0; wind < request.WindSpeeds.size(); ++wind) {
+    for (std::size_t k = 1; k + 1 < angleCount; ++k) {
+      const tPolarPoint& before = points[wind * angleCount + byAngle[k - 1]];
+      const tPolarPoint& point = points[wind * angleCount + byAngle[k]];
+      const tPolarPoint& after = points[wind * angleCount + byAngle[k + 1]];
+      if (before.Status != tPolarStatus::Steady || point.Status != tPolarStatus::Steady ||
+          after.Status != tPolarStatus::Steady || !(after.WindAngleDeg > before.WindAngleDeg))
+        continue;
+      const double share = (point.WindAngleDeg - before.WindAngleDeg) / (after.WindAngleDeg - before.WindAngleDeg);
+      const double expected = before.Speed + share * (after.Speed - before.Speed);
+      if (!(expected > 0.0 && point.Speed < DipShare * expected)) continue;
+      for (const tPolarPoint* neighbour : {&before, &after})
+        retries.push_back({wind * angleCount + byAngle[k], neighbour->TrimsDeg});
+    }
+  }
+  return retries;
+}
+
+}  // namespace
+
 tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request, const tPolarControl& control) {
   {
     // Read once here, so that a text the reader refuses throws on the caller's thread.
@@ -556,62 +637,58 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
   polar.MaxHeelDeg = request.MaxHeelDeg;
   const int angleCount = static_cast<int>(request.AnglesDeg.size());
   const int total = static_cast<int>(request.WindSpeeds.size()) * angleCount;
+  const int threads = request.Threads > 0 ? request.Threads : static_cast<int>(std::thread::hardware_concurrency());
+  const std::function<bool()> cancelled = [&] { return control.Cancel && control.Cancel->load(); };
+  const auto windOf = [&](std::size_t index) { return request.WindSpeeds[index / static_cast<std::size_t>(angleCount)]; };
+  const auto angleOf = [&](std::size_t index) { return request.AnglesDeg[index % static_cast<std::size_t>(angleCount)]; };
 
-  std::vector<tPolarPoint> points(static_cast<std::size_t>(total));
-  std::vector<char> solved(static_cast<std::size_t>(total), 0);
-  std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
-  std::mutex mutex;  // guards solved, done, failure and the progress calls
-  int done = 0;
-  std::exception_ptr failure;
-  const auto stopped = [&] { return failed.load() || (control.Cancel && control.Cancel->load()); };
-
-  // Stronger winds need more easing of the sails and cost the most: they go first, so that no
-  // long point is left to run alone at the end.
+  // First pass: each point read afresh and solved alone, so no result depends on which thread
+  // took it. Stronger winds need more easing of the sails and cost the most: they go first, so
+  // that no long point is left to run alone at the end.
   std::vector<int> order(static_cast<std::size_t>(total));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return request.WindSpeeds[static_cast<std::size_t>(a / angleCount)] > request.WindSpeeds[static_cast<std::size_t>(b / angleCount)];
+    return windOf(static_cast<std::size_t>(a)) > windOf(static_cast<std::size_t>(b));
+  });
+  std::vector<tPolarPoint> points(static_cast<std::size_t>(total));
+  std::vector<char> solved(static_cast<std::size_t>(total), 0);
+  std::mutex mutex;  // guards solved, done and the progress calls
+  int done = 0;
+  RunOnPool(total, threads, cancelled, [&](int taken) {
+    const std::size_t index = static_cast<std::size_t>(order[static_cast<std::size_t>(taken)]);
+    tWorld world;
+    tShip ship(world);
+    ReadShip(ship, shipFileText);
+    tPolarPoint point = SolvePolarPoint(ship, windOf(index), angleOf(index), request.MaxHeelDeg);
+    const std::lock_guard lock(mutex);
+    points[index] = std::move(point);
+    solved[index] = 1;
+    ++done;
+    if (control.Progress) control.Progress(done, total);
   });
 
-  // Each point is read afresh and solved alone, so no result depends on which thread took it.
-  const auto work = [&] {
-    try {
-      while (!stopped()) {
-        const int taken = next.fetch_add(1);
-        if (taken >= total) return;
-        const int index = order[static_cast<std::size_t>(taken)];
-        tWorld world;
-        tShip ship(world);
-        ReadShip(ship, shipFileText);
-        tPolarPoint point = SolvePolarPoint(ship, request.WindSpeeds[static_cast<std::size_t>(index / angleCount)],
-                                            request.AnglesDeg[static_cast<std::size_t>(index % angleCount)],
-                                            request.MaxHeelDeg);
-        const std::lock_guard lock(mutex);
-        points[static_cast<std::size_t>(index)] = std::move(point);
-        solved[static_cast<std::size_t>(index)] = 1;
-        ++done;
-        if (control.Progress) control.Progress(done, total);
-      }
-    } catch (...) {
-      const std::lock_guard lock(mutex);
-      if (!failure) failure = std::current_exception();
-      failed = true;
-    }
-  };
-
-  int threads = request.Threads > 0 ? request.Threads : static_cast<int>(std::thread::hardware_concurrency());
-  threads = std::clamp(threads, 1, std::max(total, 1));
-  {
-    std::vector<std::jthread> pool;
-    for (int i = 1; i < threads; ++i) pool.emplace_back(work);
-    work();
+  // Second pass, from the first pass's results only, so still the same whatever the threads: a
+  // point that dips below its neighbours is solved again from each neighbour's trims, and the
+  // fastest answer kept.
+  if (done == total) {
+    const std::vector<tRetry> retries = FindDips(points, request);
+    std::vector<tPolarPoint> again(retries.size());
+    RunOnPool(static_cast<int>(retries.size()), threads, cancelled, [&](int r) {
+      const tRetry& retry = retries[static_cast<std::size_t>(r)];
+      tWorld world;
+      tShip ship(world);
+      ReadShip(ship, shipFileText);
+      again[static_cast<std::size_t>(r)] =
+          SolvePolarPointFrom(ship, windOf(retry.Index), angleOf(retry.Index), request.MaxHeelDeg, retry.StartTrims);
+    });
+    if (!cancelled())
+      for (std::size_t r = 0; r < retries.size(); ++r)
+        if (Faster(again[r], points[retries[r].Index])) points[retries[r].Index] = std::move(again[r]);
   }
-  if (failure) std::rethrow_exception(failure);
 
   for (std::size_t i = 0; i < points.size(); ++i)
     if (solved[i]) polar.Points.push_back(std::move(points[i]));
-  polar.Cancelled = done < total;
+  polar.Cancelled = done < total || cancelled();
   if (!polar.Cancelled) polar.Best = FindBestVelocityMadeGood(polar);
   return polar;
 }

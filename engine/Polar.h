@@ -107,6 +107,11 @@ void EstimateSteadyMotion(tShip& ship);
 std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
                                   double& heelPrice, bool& withinLimit);
 
+// The steady state of one point searched from `trimsDeg` (one per sail group), without sweeps:
+// the second try at a point, from trims that served elsewhere.
+tPolarPoint SolvePolarPointFrom(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg,
+                                std::vector<double> trimsDeg);
+
 // One point of a polar on a ship read afresh: applies the wind, trims, sails to a steady state,
 // trims again at the new apparent wind, and so on until the trims move less than
 // PolarTrimSettledDeg. A point that ends going astern is solved once more, from the common trim

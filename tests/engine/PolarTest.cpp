@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Polar.h"
@@ -221,6 +222,20 @@ TEST(Polar, APointThatEndsAsternIsSolvedAgainFromACommonTrim) {
     EXPECT_GT(point.VelocityMadeGood(), 0.0);
     EXPECT_LE(std::fabs(point.HeelDeg), 21.0);
   }
+}
+
+// At 70 degrees the Brig's own search settles on trims far poorer than at 60 and 80; started
+// again from its neighbours' trims it finds its place on the curve.
+TEST(Polar, APointThatDipsBelowItsNeighboursIsSolvedAgainFromTheirTrims) {
+  std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/Brig.ship", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const tPolar polar = ComputePolar(text.str(), Request({4.0}, {60, 70, 80}, 2));
+  ASSERT_EQ(polar.Points.size(), 3u);
+  for (const tPolarPoint& point : polar.Points) ASSERT_EQ(point.Status, tPolarStatus::Steady);
+  const double expected = 0.5 * (polar.Points[0].Speed + polar.Points[2].Speed);
+  EXPECT_GE(polar.Points[1].Speed, 0.9 * expected);
+  EXPECT_LE(std::fabs(polar.Points[1].HeelDeg), 21.0);
 }
 
 TEST(Polar, CancelStopsWithinOnePointPerThread) {
