@@ -124,7 +124,9 @@ std::vector<tPolarBest> FindBestVelocityMadeGood(const tPolar& polar);
 
 // Computes a polar of the ship held in `shipFileText` (the text of a .ship file, as FormatShipFile
 // gives it): each point on its own freshly read ship, so the results are the same, bit for bit,
-// whatever the number of threads. Throws tShipFileError when the text cannot be read.
+// whatever the number of threads. A second pass solves again, from its neighbours' trims, each
+// point that dips well below the speeds of the angles either side. Throws tShipFileError when
+// the text cannot be read.
 tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request, const tPolarControl& control = {});
 
 // One line per point: wind_speed,angle,speed,leeway_deg,heel_deg,status,trims; the trims are
