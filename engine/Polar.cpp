@@ -5,6 +5,8 @@
 #include "Polar.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -175,7 +177,7 @@ class tTrimSearch {
   struct tKeyHash {
     std::size_t operator()(const std::vector<double>& angles) const {
       std::size_t hash = 0;
-      for (double angle : angles) hash = hash * 1000003u ^ std::hash<double>{}(angle);
+      for (double angle : angles) hash = (hash ^ std::bit_cast<std::uint64_t>(angle)) * 0x100000001b3u;
       return hash;
     }
   };

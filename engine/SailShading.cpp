@@ -238,31 +238,39 @@ tVerdict ClassifyWalk(const tOutline& o, double u, double z) {
 
 }  // namespace
 
-// Bit i set where low <= points[i] <= high. The points of a grid line are evenly spaced, so
-// the set is one run of indices, found by halving when the spacing is finite.
+// Bit i set where low <= points[i] <= high. The points of a grid line are evenly spaced and
+// ordered, so the set is one run of indices: its ends are computed, then checked against the
+// points themselves.
 template <std::size_t N>
 std::uint32_t PointsWithin(const std::array<double, N>& points, double low, double high) {
-  const auto within = [&](std::size_t i) { return points[i] >= low && points[i] <= high; };
-  std::uint32_t bits = 0;
-  const bool ascending = points.front() <= points.back(), descending = points.front() >= points.back();
-  if (!std::isfinite(points.front()) || !std::isfinite(points.back()) || !(ascending || descending) ||
-      !(low <= high)) {
+  static_assert(N >= 2 && N <= 32);
+  if (!(low <= high)) return 0;  // no point lies in an empty or undefined range
+  const double front = points.front(), back = points.back();
+  if (!std::isfinite(front) || !std::isfinite(back) || front == back) {
+    std::uint32_t bits = 0;
     for (std::size_t i = 0; i < N; ++i)
-      if (within(i)) bits |= std::uint32_t{1} << i;
+      if (points[i] >= low && points[i] <= high) bits |= std::uint32_t{1} << i;
     return bits;
   }
-  // In ascending order the points from `first` on reach `low` and those before `last` stay
-  // under `high`; descending, the other way round.
-  std::size_t first, last;
-  if (ascending) {
-    first = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p < low; }) - points.begin());
-    last = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p <= high; }) - points.begin());
+  const double step = (back - front) / static_cast<double>(N - 1);
+  // The first index from which `past` holds for every later point, found from an estimate.
+  const auto boundary = [&](double estimate, auto past) {
+    std::size_t i = static_cast<std::size_t>(std::clamp(estimate, 0.0, static_cast<double>(N)));
+    while (i > 0 && past(points[i - 1])) --i;
+    while (i < N && !past(points[i])) ++i;
+    return i;
+  };
+  std::size_t first, last;  // the run is [first, last)
+  if (step > 0.0) {
+    first = boundary(std::ceil((low - front) / step), [&](double p) { return p >= low; });
+    last = boundary(std::floor((high - front) / step) + 1.0, [&](double p) { return p > high; });
   } else {
-    first = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p > high; }) - points.begin());
-    last = static_cast<std::size_t>(std::partition_point(points.begin(), points.end(), [&](double p) { return p >= low; }) - points.begin());
+    first = boundary(std::ceil((high - front) / step), [&](double p) { return p <= high; });
+    last = boundary(std::floor((low - front) / step) + 1.0, [&](double p) { return p < low; });
   }
-  for (std::size_t i = first; i < last; ++i) bits |= std::uint32_t{1} << i;
-  return bits;
+  if (first >= last) return 0;
+  const auto below = [](std::size_t n) { return n >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << n) - 1; };
+  return below(last) & ~below(first);
 }
 
 void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
