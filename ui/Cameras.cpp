@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "NamedWidget.h"
 #include "SceneViewer.h"
 #include "dlgShipViewerU.h"
 
@@ -29,8 +30,7 @@ void TdlgShipViewer::CreateCameraControls() {
   grid->setContentsMargins(6, 2, 6, 2);
   grid->setVerticalSpacing(0);
   const auto radio = [this, grid](const char* name, QAction* action, int row) {
-    auto* button = new QRadioButton(action->text());
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = Named<QRadioButton>(name, action->text());
     button->setChecked(action->isChecked());
     // The buttons run the actions; what they show follows the actions (acChangeCamera).
     connect(button, &QRadioButton::clicked, action, &QAction::trigger);

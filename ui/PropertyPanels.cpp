@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "Format.h"
+#include "NamedWidget.h"
 #include "ShipTree.h"
 #include "Text1252.h"
 #include "dlgShipViewerU.h"
@@ -216,13 +217,6 @@ QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& pa
 }
 
 // --- layout ----------------------------------------------------------------------------------
-
-template <class tWidget, class... tArgs>
-tWidget* Named(const char* name, tArgs&&... args) {
-  auto* widget = new tWidget(std::forward<tArgs>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int step = 1) {
   auto* spin = Named<QSpinBox>(name);

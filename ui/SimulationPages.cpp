@@ -17,18 +17,12 @@
 #include <utility>
 
 #include "FrameClock.h"
+#include "NamedWidget.h"
 #include "NeedleGauge.h"
 #include "SceneViewer.h"
 #include "dlgShipViewerU.h"
 
 namespace {
-
-template <class tWidget, class... tArgs>
-tWidget* Named(const char* name, tArgs&&... args) {
-  auto* widget = new tWidget(std::forward<tArgs>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 // The pages are low: groups keep their margins and spacing small.
 void Tighten(QLayout& layout) {

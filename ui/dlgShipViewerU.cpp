@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "FrameClock.h"
+#include "NamedWidget.h"
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "TreeEditor.h"
@@ -34,13 +35,6 @@ namespace {
 
 const QString ShipFileFilter = QStringLiteral("Ship definition file (*.ship)");
 const QString ShipFileSuffix = QStringLiteral("ship");
-
-template <class tWidget, class... tArgs>
-tWidget* Named(const char* name, tArgs&&... args) {
-  auto* widget = new tWidget(std::forward<tArgs>(args)...);
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
 
 QGroupBox* AddPropertyPanel(QGridLayout& page, const char* name, const QString& caption) {
   auto* panel = Named<QGroupBox>(name, caption);

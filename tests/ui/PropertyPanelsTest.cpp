@@ -13,9 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <random>
-#include <sstream>
 
-#include "ShipFile.h"
 #include "ShipTree.h"
 #include "ShipViewerFixture.h"
 
@@ -549,12 +547,7 @@ TEST_F(PropertyPanelsTest, RandomPanelEditsKeepTheModelDefinedAndTheFileInStep) 
       }
       EXPECT_TRUE(std::isfinite(ship.TotalMass));
       for (const auto& sail : ship.Sails) EXPECT_TRUE(std::isfinite(sail->Area) && sail->Heights[0] > 0) << sail->Name;
-      const std::string saved = FormatShipFile(ship);
-      tWorld world;
-      tShip read(world);
-      std::istringstream in(saved);
-      LoadShipFromStream(read, in);
-      EXPECT_EQ(FormatShipFile(read), saved);
+      ExpectSaveLoadSave(ship);
     }
     EXPECT_GT(committed, EditsPerShip / 4) << "the edits hardly reached the ship";
   }

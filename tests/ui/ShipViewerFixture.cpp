@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <sstream>
 
 #include "OffscreenRenderer.h"
 #include "ShipFile.h"
@@ -166,4 +167,13 @@ void ExpectShipPanel(const TdlgShipViewer& window, const QString& title) {
                                                       QStringLiteral("\"\n*****************************************\n")))
       << window.mmShip->toPlainText().left(80).toStdString();
   EXPECT_FALSE(window.pnlNoShip->isVisibleTo(&window));
+}
+
+void ExpectSaveLoadSave(const tShip& ship) {
+  const std::string saved = FormatShipFile(ship);
+  tWorld world;
+  tShip read(world);
+  std::istringstream in(saved);
+  LoadShipFromStream(read, in);
+  EXPECT_EQ(FormatShipFile(read), saved);
 }

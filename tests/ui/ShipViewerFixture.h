@@ -56,5 +56,8 @@ void ExpectShipTree(const QTreeWidget& tree, const tShip& ship);
 // The tree, one line per node, indented by depth, with the address of what each node carries.
 QStringList TreeLines(const QTreeWidget& tree);
 
+// Saved, read back and saved again, the ship gives the same text.
+void ExpectSaveLoadSave(const tShip& ship);
+
 // The ship panel and the report memo are shown, and no other panel.
 void ExpectShipPanel(const TdlgShipViewer& window, const QString& title);

@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <random>
-#include <sstream>
 
 #include "ShipFile.h"
 #include "ShipTree.h"
@@ -669,16 +668,6 @@ void ExpectFiniteRig(const tShip& ship) {
     EXPECT_TRUE(Finite(sail->Anchor) && std::isfinite(sail->HeadWidth) && std::isfinite(sail->FootWidth) &&
                 std::isfinite(sail->Heights[0]))
         << sail->Name;
-}
-
-// Saved, read back and saved again, the ship gives the same text.
-void ExpectSaveLoadSave(const tShip& ship) {
-  const std::string saved = FormatShipFile(ship);
-  tWorld world;
-  tShip read(world);
-  std::istringstream in(saved);
-  LoadShipFromStream(read, in);
-  EXPECT_EQ(FormatShipFile(read), saved);
 }
 
 }  // namespace
