@@ -3,11 +3,14 @@
 // the selected node) stays as the user set it.
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUndoStack>
 #include <functional>
@@ -355,6 +358,63 @@ TEST_F(EditHistoryTest, TheSelectedNodeAndItsPanelStay) {
   window.Undo1->trigger();
   ExpectShipPanel(window, QStringLiteral("Niagara"));
 }
+
+// --- The undo keys pressed in the window
+
+struct tUndoKeyCase {
+  const char* Name;
+  std::function<QWidget*(TdlgShipViewer&)> Focus;  // where the keyboard focus is, outside every edit field
+};
+
+void PrintTo(const tUndoKeyCase& c, std::ostream* os) { *os << c.Name; }
+
+class UndoKeyTest : public EditHistoryTest, public ::testing::WithParamInterface<tUndoKeyCase> {};
+
+TEST_P(UndoKeyTest, CtrlZUndoesAndCtrlShiftZAndCtrlYRedoPanelAndTreeEdits) {
+  TdlgShipViewer& window = StartWithBrig();
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QApplication::setActiveWindow(&window);  // without a window manager nothing else activates it
+  Prompter.Log.clear();
+  const std::string original = FormatShipFile(*window.Ship);
+  Select(window, MastOf(window, 5));
+  Nudge(window.seMastLength, 10);
+  const std::string panelEdited = FormatShipFile(*window.Ship);
+  window.popNewmastClick();
+  const std::string treeEdited = FormatShipFile(*window.Ship);
+  ASSERT_EQ(window.UndoStack->count(), 2);
+  ASSERT_NE(panelEdited, original);
+  ASSERT_NE(treeEdited, panelEdited);
+
+  QWidget* focus = GetParam().Focus(window);
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const std::string& Text;  // the ship after the key
+  } presses[] = {{Qt::Key_Z, Qt::ControlModifier, panelEdited},
+                 {Qt::Key_Z, Qt::ControlModifier, original},
+                 {Qt::Key_Z, Qt::ControlModifier, original},  // nothing left to undo
+                 {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, panelEdited},
+                 {Qt::Key_Y, Qt::ControlModifier, treeEdited},
+                 {Qt::Key_Y, Qt::ControlModifier, treeEdited}};  // nothing left to redo
+  int press = 0;
+  for (const auto& p : presses) {
+    SCOPED_TRACE(testing::Message() << "press " << ++press);
+    focus->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, p.Key, p.Modifiers);
+    EXPECT_EQ(FormatShipFile(*window.Ship), p.Text);
+    ExpectShownTogether(window);
+  }
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Focus, UndoKeyTest,
+    ::testing::Values(tUndoKeyCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.treeShip; }},
+                      tUndoKeyCase{"View", [](TdlgShipViewer& w) -> QWidget* { return w.tbDummy; }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EditHistoryTest, TheEditMenuFollowsTheFileMenuWithTheUsualKeys) {
   TdlgShipViewer& window = StartWithKnorr();
