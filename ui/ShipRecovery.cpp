@@ -47,7 +47,8 @@ tShipRecovery::~tShipRecovery() { Remove(); }
 void tShipRecovery::Write(std::string_view text) {
   if (mFileName.isEmpty()) return;
   if (!mLock) {
-    if (!QDir().mkpath(mFolder)) throw tShipFileError(tShipFileErrorKind::InputOutput, IoErrorMessage(ENOENT));
+    // The folder is missing, not the file that is about to be written.
+    if (!QDir().mkpath(mFolder)) throw tShipFileError(tShipFileErrorKind::InputOutput, IoErrorMessage(ENOTDIR));
     auto lock = MakeLock(mFileName);
     // The lock goes first: from then on no starting window takes the file for a left one.
     if (!lock->tryLock(0)) throw tShipFileError(tShipFileErrorKind::InputOutput, IoErrorMessage(EACCES));

@@ -4,9 +4,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
@@ -86,6 +88,50 @@ TEST_F(RecoveryTest, SavingAndClosingRemoveTheFileAndTheNextStartOffersNothing) 
   Prompter.Log.clear();
   Start();
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
+}
+
+// A file where the recovery folder goes: no folder can be made there, even by a privileged user.
+void BlockRecoveryFolder() {
+  QDir(RecoveryFolder()).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(RecoveryFolder()).path()));
+  QFile blocker(RecoveryFolder());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+}
+
+TEST_F(RecoveryTest, AFailedWriteIsSaidOnceUntilAWriteSucceedsAgain) {
+  BlockRecoveryFolder();
+  TdlgShipViewer& window = StartWithKnorr();
+  auto* timer = window.findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
+  ASSERT_NE(timer, nullptr);
+  timer->setInterval(5);  // the 30 s, shortened
+  const auto tick = [] { QTest::qWait(60); };
+
+  Edit(window, 20);
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  const QString said = Prompter.Errors[0];
+  EXPECT_TRUE(said.startsWith(QStringLiteral("The unsaved changes cannot be kept in the recovery file ") +
+                              QDir::toNativeSeparators(RecoveryFolder() + QLatin1Char('/'))))
+      << said.toStdString();
+  EXPECT_TRUE(said.endsWith(QStringLiteral(": Path not found"))) << said.toStdString();
+  // Neither the timer nor the next edits say it again while the writes keep failing.
+  tick();
+  Edit(window, 40);
+  tick();
+  EXPECT_EQ(Prompter.Errors.size(), 1);
+  EXPECT_TRUE(timer->isActive());
+
+  // Once a write succeeds, the next failure is a new one and is said again.
+  ASSERT_TRUE(QFile::remove(RecoveryFolder()));
+  ASSERT_TRUE(QTest::qWaitFor([] { return RecoveryFiles().size() == 1; }, 5000));
+  EXPECT_EQ(Prompter.Errors.size(), 1);
+  BlockRecoveryFolder();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Prompter.Errors.size() == 2; }, 5000));
+  tick();
+  EXPECT_EQ(Prompter.Errors.size(), 2);
+
+  Prompter.Answers = {QMessageBox::Discard};
+  EXPECT_TRUE(window.close());
+  EXPECT_TRUE(Prompter.Questions.size() == 1 && Prompter.Errors.size() == 2) << Prompter.Log.join('\n').toStdString();
 }
 
 class LeftShipTest : public RecoveryTest, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
