@@ -189,6 +189,15 @@ struct tFrameCounter {
     QObject::connect(window.glsViewer, &QOpenGLWidget::frameSwapped, &Receiver, [this] { ++Draws; });
   }
   void Restart() { Ticks = Draws = 0; }
+  // Waits until 100 ms pass without a frame or a picture (at most 3 s): the picture of the last
+  // frame may come late on a busy machine, and is no sign of drawing on.
+  void Settle() {
+    for (int tries = 0; tries < 30; ++tries) {
+      Restart();
+      QTest::qWait(100);
+      if (Ticks == 0 && Draws == 0) return;
+    }
+  }
   QObject Receiver;
   int Ticks = 0;
   int Draws = 0;
@@ -202,7 +211,7 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   ASSERT_TRUE(QTest::qWaitFor([&] { return count.Draws > 0; }, 10000));  // the first picture
-  QTest::qWait(100);
+  count.Settle();
 
   count.Restart();
   QTest::qWait(300);
@@ -216,7 +225,7 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
   EXPECT_GT(count.Ticks, 0);
   EXPECT_LE(count.Ticks, 300 / window.Cadencer->SleepLength + 1);
   EXPECT_LE(count.Draws, count.Ticks + 1);  // at most one picture a frame
-  QTest::qWait(50);
+  count.Settle();
   count.Restart();
   QTest::qWait(300);
   EXPECT_EQ(count.Ticks, 0);  // Stop ends the frames
@@ -231,7 +240,7 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
   EXPECT_GT(count.Ticks, 0);
   QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   window.glsViewerMouseUp(&release);
-  QTest::qWait(50);
+  count.Settle();
   count.Restart();
   QTest::qWait(300);
   EXPECT_EQ(count.Ticks, 0);
