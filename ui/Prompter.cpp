@@ -1,22 +1,118 @@
 #include "Prompter.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+constexpr QChar ZeroWidthSpace(0x200B);
+constexpr qsizetype LongRun = 30;  // characters without a space that may run on unbroken
+
+// The box's label wraps at spaces only: a longer run of text without one (a path, a name from a
+// file) gets a zero-width break opportunity between its characters, or it would be cut off at
+// the edge of a box as wide as the screen allows.
+QString Wrappable(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (qsizetype start = 0; start < text.size();) {
+    const bool space = text[start].isSpace();
+    qsizetype end = start;
+    while (end < text.size() && text[end].isSpace() == space) ++end;
+    const QStringView run = QStringView(text).sliced(start, end - start);
+    if (space || run.size() <= LongRun) {
+      result += run;
+    } else {
+      // Between characters as the reader sees them: never inside a surrogate pair or before an accent.
+      QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+      qsizetype from = 0;
+      for (qsizetype to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
+        if (from > 0) result += ZeroWidthSpace;
+        result += run.sliced(from, to - from);
+        from = to;
+      }
+    }
+    start = end;
+  }
+  return result;
+}
+
+// Copies what is selected in a box's text without the break opportunities Wrappable added, by
+// Ctrl+C and by the text's context menu.
+class tPlainCopy final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* label = static_cast<QLabel*>(watched);
+    switch (event->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
+        if (event->type() == QEvent::KeyPress) Copy(*label);
+        event->accept();
+        return true;
+      case QEvent::ContextMenu: {
+        QMenu menu;
+        QAction* copy = menu.addAction(QStringLiteral("&Copy"));
+        copy->setEnabled(label->hasSelectedText());
+        QAction* all = menu.addAction(QStringLiteral("Select All"));
+        QAction* chosen = menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        if (chosen == copy) Copy(*label);
+        if (chosen == all) label->setSelection(0, static_cast<int>(label->text().size()));
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static void Copy(const QLabel& label) {
+    if (label.hasSelectedText()) QGuiApplication::clipboard()->setText(label.selectedText().remove(ZeroWidthSpace));
+  }
+};
+
+// A message box whose text wraps however long its words are.
+class tMessageBox final : public QMessageBox {
+ public:
+  tMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+      : QMessageBox(icon, title, Wrappable(text), buttons, parent) {
+    setTextFormat(Qt::PlainText);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->installEventFilter(new tPlainCopy(this));
+  }
+
+  // The button chosen; NoButton when the box was closed without one.
+  StandardButton Ask() {
+    exec();
+    return standardButton(clickedButton());
+  }
+};
+
+}  // namespace
 
 QMessageBox::StandardButton tDialogPrompter::Confirm(QWidget* parent, const QString& text) {
-  const auto answer = QMessageBox::question(parent, QStringLiteral("Confirm"), text,
-                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                            QMessageBox::Yes);
+  tMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  const auto answer = box.Ask();
   // Closing the box by its title bar or Escape counts as Cancel.
   return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
 }
 
 void tDialogPrompter::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, QStringLiteral("Error"), text);
+  tMessageBox(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent).Ask();
 }
 
 void tDialogPrompter::ShowWarning(QWidget* parent, const QString& text) {
-  QMessageBox::warning(parent, QStringLiteral("Warning"), text);
+  tMessageBox(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Ok, parent).Ask();
 }
 
 std::optional<QString> tDialogPrompter::ChooseFile(QFileDialog& dialog) {
@@ -27,17 +123,18 @@ std::optional<QString> tDialogPrompter::ChooseFile(QFileDialog& dialog) {
 }
 
 QMessageBox::StandardButton tDialogPrompter::AskSaveChanges(QWidget* parent, const QString& text) {
-  const auto answer = QMessageBox::warning(parent, QStringLiteral("Unsaved changes"), text,
-                                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                           QMessageBox::Save);
+  tMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved changes"), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.setDefaultButton(QMessageBox::Save);
+  const auto answer = box.Ask();
   return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
 }
 
 QMessageBox::StandardButton tDialogPrompter::AskRecover(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Recover ship"), text, QMessageBox::Yes | QMessageBox::Discard,
+  tMessageBox box(QMessageBox::Warning, QStringLiteral("Recover ship"), text, QMessageBox::Yes | QMessageBox::Discard,
                   parent);
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Recover"));
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Yes);
-  return box.exec() == QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Yes;
+  return box.Ask() == QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Yes;
 }
