@@ -44,9 +44,7 @@ class CamerasTest : public ShipViewerTest {
  protected:
   TdlgShipViewer& ShowKnorr() {
     TdlgShipViewer& window = StartWithKnorr();
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(ShowActive(window));
     return window;
   }
 };

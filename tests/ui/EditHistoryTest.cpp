@@ -372,9 +372,7 @@ class UndoKeyTest : public EditHistoryTest, public ::testing::WithParamInterface
 
 TEST_P(UndoKeyTest, CtrlZUndoesAndCtrlShiftZAndCtrlYRedoPanelAndTreeEdits) {
   TdlgShipViewer& window = StartWithBrig();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QApplication::setActiveWindow(&window);  // without a window manager nothing else activates it
+  ASSERT_TRUE(ShowActive(window));
   Prompter.Log.clear();
   const std::string original = FormatShipFile(*window.Ship);
   Select(window, MastOf(window, 5));

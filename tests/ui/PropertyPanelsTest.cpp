@@ -70,11 +70,7 @@ class PropertyPanelsTest : public ShipViewerTest {
     Window->ShowPanel(panel);
   }
 
-  void ShowAndFocus() {
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-    QApplication::setActiveWindow(Window.get());
-  }
+  void ShowAndFocus() { ASSERT_TRUE(ShowActive(*Window)); }
 
   // Types into a spin field as the user does: all its text selected and replaced.
   static void Type(QSpinBox* spin, const QString& text) {

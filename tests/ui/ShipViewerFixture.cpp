@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 #include <sstream>
 
@@ -167,6 +168,13 @@ void ExpectShipPanel(const TdlgShipViewer& window, const QString& title) {
                                                       QStringLiteral("\"\n*****************************************\n")))
       << window.mmShip->toPlainText().left(80).toStdString();
   EXPECT_FALSE(window.pnlNoShip->isVisibleTo(&window));
+}
+
+bool ShowActive(QWidget& window) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  QApplication::setActiveWindow(&window);
+  return QApplication::activeWindow() == &window;
 }
 
 void ExpectSaveLoadSave(const tShip& ship) {

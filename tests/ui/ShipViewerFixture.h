@@ -56,6 +56,11 @@ void ExpectShipTree(const QTreeWidget& tree, const tShip& ship);
 // The tree, one line per node, indented by depth, with the address of what each node carries.
 QStringList TreeLines(const QTreeWidget& tree);
 
+// Shows the window and makes it the active one, as the user's click does: without a window
+// manager nothing else activates it, and shortcuts work only in the active window. True once it
+// is on the screen and active.
+[[nodiscard]] bool ShowActive(QWidget& window);
+
 // Saved, read back and saved again, the ship gives the same text.
 void ExpectSaveLoadSave(const tShip& ship);
 

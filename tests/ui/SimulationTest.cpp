@@ -83,9 +83,7 @@ TEST_F(SimulationTest, RunMovesTheShipFrameByFrameAndStopHoldsIt) {
   EXPECT_EQ(window.ShipObject->Position().z(), window.Ship->WorldPosition.x);  // the 3D ship follows
 
   // F10 from the focused window stops it; later frames (a camera drag) move nothing.
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(ShowActive(window));
   QTest::keyClick(&window, Qt::Key_F10);
   ExpectStopped(window);
   EXPECT_FALSE(window.Cadencer->Enabled());

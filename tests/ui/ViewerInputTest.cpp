@@ -31,9 +31,7 @@ double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePo
 class ViewerInputTest : public ShipViewerTest {
  protected:
   TdlgShipViewer& Show(TdlgShipViewer& window) {
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(ShowActive(window));
     return window;
   }
   TdlgShipViewer& ShowKnorr() { return Show(StartWithKnorr()); }

@@ -39,11 +39,7 @@ TEST_F(ShipViewerTest, TheViewShowsTheShipOnNavyWithTheSeaGrid) {
 
 TEST_F(ShipViewerTest, FileShortcutsRunTheirCommandsAndCtrlQCloses) {
   TdlgShipViewer& window = StartWithKnorr();
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  // Without a window manager nothing activates the window; shortcuts work only in the active one.
-  QApplication::setActiveWindow(&window);
-  ASSERT_EQ(QApplication::activeWindow(), &window);
+  ASSERT_TRUE(ShowActive(window));
 
   Prompter.Answers = {QMessageBox::No};
   QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
