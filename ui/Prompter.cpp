@@ -96,15 +96,21 @@ class tMessageBox final : public QMessageBox {
   }
 };
 
+// A question with `buttons` and Cancel; closing the box by its title bar or Escape counts as Cancel.
+QMessageBox::StandardButton AskWithCancel(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                          QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton, QWidget* parent) {
+  tMessageBox box(icon, title, text, buttons | QMessageBox::Cancel, parent);
+  box.setDefaultButton(defaultButton);
+  const auto answer = box.Ask();
+  return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+}
+
 }  // namespace
 
 QMessageBox::StandardButton tDialogPrompter::Confirm(QWidget* parent, const QString& text) {
-  tMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
-  box.setDefaultButton(QMessageBox::Yes);
-  const auto answer = box.Ask();
-  // Closing the box by its title bar or Escape counts as Cancel.
-  return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+  return AskWithCancel(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Yes, parent);
 }
 
 void tDialogPrompter::ShowError(QWidget* parent, const QString& text) {
@@ -123,11 +129,8 @@ std::optional<QString> tDialogPrompter::ChooseFile(QFileDialog& dialog) {
 }
 
 QMessageBox::StandardButton tDialogPrompter::AskSaveChanges(QWidget* parent, const QString& text) {
-  tMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved changes"), text,
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-  box.setDefaultButton(QMessageBox::Save);
-  const auto answer = box.Ask();
-  return answer == QMessageBox::NoButton ? QMessageBox::Cancel : answer;
+  return AskWithCancel(QMessageBox::Warning, QStringLiteral("Unsaved changes"), text,
+                       QMessageBox::Save | QMessageBox::Discard, QMessageBox::Save, parent);
 }
 
 QMessageBox::StandardButton tDialogPrompter::AskRecover(QWidget* parent, const QString& text) {

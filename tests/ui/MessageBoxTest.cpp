@@ -50,18 +50,31 @@ class MessageBoxTest : public ::testing::TestWithParam<tBoxCase> {
   }
 };
 
-TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
-  const tBoxCase& c = GetParam();
-  tSeenBox seen;
+// Runs `show` and, once its box is up, `onBox` on it, which must close it; false when no box came up.
+bool WhileBoxIsUp(const std::function<void()>& show, const std::function<void(QMessageBox&)>& onBox) {
+  bool seen = false;
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible() || seen.Seen) return;
-    seen.Seen = true;
-    seen.Frame = box->frameGeometry();
-    seen.Screen = box->screen()->availableGeometry();
-    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (!box || !box->isVisible() || seen) return;
+    seen = true;
+    onBox(*box);
+  });
+  poll.start();
+  show();
+  return seen;
+}
+
+TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
+  const tBoxCase& c = GetParam();
+  tDialogPrompter prompter;
+  QMessageBox::StandardButton answered = QMessageBox::NoButton;
+  tSeenBox seen;
+  seen.Seen = WhileBoxIsUp([&] { answered = c.Show(prompter, c.Text); }, [&](QMessageBox& box) {
+    seen.Frame = box.frameGeometry();
+    seen.Screen = box.screen()->availableGeometry();
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
       seen.LabelText = label->text();
       seen.LabelWidth = label->width();
       seen.LabelWidthNeeded = label->minimumSizeHint().width();
@@ -74,15 +87,12 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
       seen.Copied = QGuiApplication::clipboard()->text();
     }
     // The default answer: the default button, or the only one.
-    QAbstractButton* answer = box->defaultButton();
-    if (!answer && box->buttons().size() == 1) answer = box->buttons().front();
+    QAbstractButton* answer = box.defaultButton();
+    if (!answer && box.buttons().size() == 1) answer = box.buttons().front();
     if (answer) answer->click();
-    else box->reject();
+    else box.reject();
   });
-  poll.start();
-  tDialogPrompter prompter;
-  EXPECT_EQ(c.Show(prompter, c.Text), c.DefaultAnswer);
-  poll.stop();
+  EXPECT_EQ(answered, c.DefaultAnswer);
 
   ASSERT_TRUE(seen.Seen);
   EXPECT_LT(seen.Frame.width(), 800);
@@ -126,5 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                  [](tDialogPrompter& p, const QString& text) { return p.AskRecover(nullptr, text); }, QMessageBox::Yes,
                  true}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(MessageBoxEscapeTest, EscapeCancelsAQuestionAndKeepsARecoveredShip) {
+  if (!qApp) GTEST_SKIP() << "no display";
+  tDialogPrompter prompter;
+  const std::pair<std::function<QMessageBox::StandardButton()>, QMessageBox::StandardButton> cases[] = {
+      {[&] { return prompter.Confirm(nullptr, QStringLiteral("Sure?")); }, QMessageBox::Cancel},
+      {[&] { return prompter.AskSaveChanges(nullptr, QStringLiteral("Save changes to \"Knorr\"?")); }, QMessageBox::Cancel},
+      {[&] { return prompter.AskRecover(nullptr, QStringLiteral("Recover the ship \"Knorr\"?")); }, QMessageBox::Yes}};
+  for (const auto& [ask, expected] : cases) {
+    QMessageBox::StandardButton answered = QMessageBox::NoButton;
+    EXPECT_TRUE(WhileBoxIsUp([&] { answered = ask(); }, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
+    EXPECT_EQ(answered, expected);
+  }
+}
 
 }  // namespace
