@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -41,6 +43,7 @@ struct tSeenBox {
   int LabelHeight = 0;
   int LabelHeightNeeded = 0;
   QString Copied;
+  QString CopiedByMenu;
 };
 
 class MessageBoxTest : public ::testing::TestWithParam<tBoxCase> {
@@ -85,6 +88,18 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
       QGuiApplication::clipboard()->clear();
       QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
       seen.Copied = QGuiApplication::clipboard()->text();
+      // And by the text's context menu: its "&Copy" chosen with its key.
+      QGuiApplication::clipboard()->clear();
+      QTimer chooseCopy;
+      chooseCopy.setInterval(10);
+      QObject::connect(&chooseCopy, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, Qt::Key_C);
+      });
+      chooseCopy.start();
+      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(label, &menuEvent);
+      chooseCopy.stop();
+      seen.CopiedByMenu = QGuiApplication::clipboard()->text();
     }
     // The default answer: the default button, or the only one.
     QAbstractButton* answer = box.defaultButton();
@@ -110,6 +125,7 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
     EXPECT_EQ(seen.LabelText.toStdString(), c.Text.toStdString());
   }
   EXPECT_EQ(seen.Copied.toStdString(), c.Text.toStdString()) << "copied from the box";
+  EXPECT_EQ(seen.CopiedByMenu.toStdString(), c.Text.toStdString()) << "copied by the context menu";
 }
 
 const QString Ellipsis(QChar(0x2026));
