@@ -72,6 +72,16 @@ void tSceneViewer::paintGL() {
   PaintHUDTexts(painter, mScene->Root());
 }
 
+void tSceneViewer::RedrawNow() {
+  if (!isValid()) {  // no context yet: the first paint creates it
+    repaint();
+    return;
+  }
+  makeCurrent();
+  paintGL();
+  doneCurrent();
+}
+
 void tSceneViewer::mousePressEvent(QMouseEvent* event) { emit MouseDown(event); }
 void tSceneViewer::mouseMoveEvent(QMouseEvent* event) { emit MouseMove(event); }
 void tSceneViewer::mouseReleaseEvent(QMouseEvent* event) { emit MouseUp(event); }

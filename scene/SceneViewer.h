@@ -33,8 +33,9 @@ class tSceneViewer : public QOpenGLWidget {
   tCamera* Camera() const;
   void SetBackgroundColor(const QColor& color);
   QColor BackgroundColor() const { return mBackground; }
-  // Draws the frame now instead of at the next turn of the event loop.
-  void RedrawNow() { repaint(); }
+  // Draws the frame into the view's framebuffer now instead of at the next turn of the event
+  // loop (the picture reaches the screen when the window is next composed).
+  void RedrawNow();
   // Why nothing but the background is drawn (no OpenGL 2.1, shaders failed); empty when fine.
   QString RenderError() const { return mRenderError; }
 
