@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 
 #include "Sails.h"
@@ -273,7 +274,23 @@ std::uint32_t PointsWithin(const std::array<double, N>& points, double low, doub
   return below(last) & ~below(first);
 }
 
-void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
+namespace {
+
+bool SameBits(const tShadingGrid& a, const tShadingGrid& b) {
+  return std::memcmp(&a.U0, &b.U0, sizeof a.U0) == 0 && std::memcmp(&a.DU, &b.DU, sizeof a.DU) == 0 &&
+         std::memcmp(&a.Bottom, &b.Bottom, sizeof a.Bottom) == 0 && std::memcmp(&a.DZ, &b.DZ, sizeof a.DZ) == 0;
+}
+
+bool SameBits(const std::array<tProjectedPoint, 4>& a, const std::array<tProjectedPoint, 4>& b) {
+  for (std::size_t k = 0; k < 4; ++k)
+    if (std::memcmp(&a[k].u, &b[k].u, sizeof a[k].u) != 0 || std::memcmp(&a[k].z, &b[k].z, sizeof a[k].z) != 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& windward, tShadingMemo* memo) {
   constexpr int N = ShadingGridSize;
   static_assert(N <= 32, "a column's points are bits of one word");
   std::array<double, N> us, zs;
@@ -286,8 +303,29 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
   free.fill(everyRow);
   int remaining = N * N;
 
-  for (tSail* sail : windward) {
+  // The leading sails whose outlines the memo's count saw as they are now.
+  std::size_t first = 0;
+  if (memo) {
+    if (memo->Valid && SameBits(memo->Grid, grid)) {
+      while (first < memo->Steps.size() && first < windward.size() &&
+             SameBits(memo->Steps[first].Corners, windward[first]->ProjectedCorners)) {
+        windward[first]->HitCount += memo->Steps[first].Hits;
+        ++first;
+      }
+      if (first > 0) {
+        free = memo->Steps[first - 1].FreeAfter;
+        remaining = memo->Steps[first - 1].RemainingAfter;
+      }
+    }
+    memo->Valid = true;
+    memo->Grid = grid;
+    memo->Steps.resize(first);
+  }
+
+  for (std::size_t position = first; position < windward.size(); ++position) {
+    tSail* sail = windward[position];
     if (remaining == 0) break;
+    const int hitsBefore = sail->HitCount;
     const tOutline outline = AnalyseOutline(*sail);
     // The columns and rows that can hold a point of the outline.
     std::uint32_t nearU = 0, nearZ = 0;  // bit i: column or row i
@@ -338,5 +376,6 @@ void CountShadingHitsFast(const tShadingGrid& grid, const std::vector<tSail*>& w
         }
       }
     }
+    if (memo) memo->Steps.push_back({sail->ProjectedCorners, sail->HitCount - hitsBefore, remaining, free});
   }
 }

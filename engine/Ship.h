@@ -84,6 +84,9 @@ class tShip : public tShipState {
   // Counts, for every grid point, the first sail in `windward` order that contains it. Virtual
   // only so that tests and benchmarks can run the ship with the reference algorithm.
   virtual void CountShadingHits(const tShadingGrid& grid, const std::vector<tSail*>& windward);
+
+ private:
+  tShadingMemo ShadingMemo;  // the last count, for the next one over the same grid
 };
 
 // Gives an empty ship the default hull (20 m x 4 m x 2 m, planking 0.1 m, no decks) and rudder

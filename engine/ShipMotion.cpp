@@ -56,7 +56,7 @@ void tShip::ComputeSailShading() {
 }
 
 void tShip::CountShadingHits(const tShadingGrid& grid, const std::vector<tSail*>& windward) {
-  CountShadingHitsFast(grid, windward);
+  CountShadingHitsFast(grid, windward, &ShadingMemo);
 }
 
 void tShip::ComputeTotalForces() {

@@ -9,6 +9,7 @@
 
 #include "ReferenceShading.h"
 #include "Ship.h"
+#include "Situation.h"
 #include "TestShips.h"
 
 namespace {
@@ -54,6 +55,49 @@ TEST(SailShadingTest, FastEqualsStraightforwardOnRandomShips) {
       fast.ComputeSailShading();
       reference.ComputeSailShading();
       ExpectSameShading(fast, reference, "ship " + std::to_string(s) + ", wind " + std::to_string(w));
+    }
+  }
+}
+
+// The memo of the last count: trims that move some sails, and motions that move the grid, in
+// every order; each count must equal a fresh straightforward one.
+TEST(SailShadingTest, CountsThatTakeLeadingSailsFromTheMemoEqualFreshOnes) {
+  std::mt19937 shipRandom(4242), random(99);
+  std::uniform_real_distribution<double> direction(0.0, 360.0), speed(1.0, 25.0), trim(-90.0, 90.0);
+  for (int s = 0; s < 150; ++s) {
+    const std::mt19937 seed = shipRandom;
+    tWorld fastWorld, referenceWorld;
+    tShip fast(fastWorld);
+    tReferenceShadingShip reference(referenceWorld);
+    std::mt19937 build = seed;
+    BuildRandomShip(fast, build);
+    build = seed;
+    BuildRandomShip(reference, build);
+    shipRandom.discard(1000);
+    if (fast.SailCount() == 0) continue;
+    SetWind(fastWorld, direction(random), speed(random));
+    referenceWorld.Wind = fastWorld.Wind;
+    for (int change = 0; change < 40; ++change) {
+      switch (random() % 4) {
+        case 0:  // one sail trimmed: the sails to windward of it keep their counts
+        case 1: {
+          const std::size_t sail = random() % static_cast<std::size_t>(fast.SailCount());
+          const double angle = trim(random);
+          TrimSail(*fast.Sails[sail], angle);
+          TrimSail(*reference.Sails[sail], angle);
+          break;
+        }
+        case 2: {  // another motion: another grid
+          const float u = static_cast<float>(speed(random) / 5 - 2);
+          fast.Velocity = reference.Velocity = {u, 0.0f, 0.0f, 0.0f};
+          break;
+        }
+        default:  // nothing moved: every sail from the memo
+          break;
+      }
+      fast.ComputeSailShading();
+      reference.ComputeSailShading();
+      ExpectSameShading(fast, reference, "ship " + std::to_string(s) + ", change " + std::to_string(change));
     }
   }
 }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -74,6 +76,10 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
   tDialogPrompter prompter;
   QMessageBox::StandardButton answered = QMessageBox::NoButton;
   tSeenBox seen;
+  // The clipboard and the pop-up menu's grab belong to the whole display: the cases of this test
+  // that ctest runs side by side take turns.
+  QLockFile displayTurn(QDir::temp().filePath(QStringLiteral("velaquin-ui-tests-clipboard.lock")));
+  ASSERT_TRUE(displayTurn.lock());
   seen.Seen = WhileBoxIsUp([&] { answered = c.Show(prompter, c.Text); }, [&](QMessageBox& box) {
     seen.Frame = box.frameGeometry();
     seen.Screen = box.screen()->availableGeometry();
@@ -83,23 +89,36 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
       seen.LabelWidthNeeded = label->minimumSizeHint().width();
       seen.LabelHeight = label->height();
       seen.LabelHeightNeeded = label->heightForWidth(label->width());
+      // Another test's window taking the focus closes a pop-up menu: a copy that comes out wrong
+      // is made again, a few times. A copy that keeps its breaks stays wrong however often it is
+      // made.
+      const auto copyUntilRight = [&](const auto& copy) {
+        QString copied;
+        for (int attempt = 0; attempt < 10 && copied != c.Text; ++attempt) {
+          if (attempt > 0) QTest::qWait(50);
+          QGuiApplication::clipboard()->clear();
+          copy();
+          copied = QGuiApplication::clipboard()->text();
+        }
+        return copied;
+      };
       // All of the text selected and copied, as a user copies it from the box.
-      label->setSelection(0, static_cast<int>(label->text().size()));
-      QGuiApplication::clipboard()->clear();
-      QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
-      seen.Copied = QGuiApplication::clipboard()->text();
-      // And by the text's context menu: its "&Copy" chosen with its key.
-      QGuiApplication::clipboard()->clear();
-      QTimer chooseCopy;
-      chooseCopy.setInterval(10);
-      QObject::connect(&chooseCopy, &QTimer::timeout, [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, Qt::Key_C);
+      seen.Copied = copyUntilRight([&] {
+        label->setSelection(0, static_cast<int>(label->text().size()));
+        QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
       });
-      chooseCopy.start();
-      QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(label, &menuEvent);
-      chooseCopy.stop();
-      seen.CopiedByMenu = QGuiApplication::clipboard()->text();
+      // And by the text's context menu: its "&Copy" chosen with its key.
+      seen.CopiedByMenu = copyUntilRight([&] {
+        QTimer chooseCopy;
+        chooseCopy.setInterval(10);
+        QObject::connect(&chooseCopy, &QTimer::timeout, [&] {
+          if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) QTest::keyClick(menu, Qt::Key_C);
+        });
+        chooseCopy.start();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(label, &menuEvent);
+        chooseCopy.stop();
+      });
     }
     // The default answer: the default button, or the only one.
     QAbstractButton* answer = box.defaultButton();
