@@ -12,7 +12,10 @@ cmake --preset default
 cmake --build --preset default -j "$jobs"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
 export LIBGL_ALWAYS_SOFTWARE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset default -j "$jobs"
+# Now and then a test process cannot connect to the virtual display ("could not connect to
+# display") and aborts before its first line; a test that fails is run once more, so that only a
+# failure seen twice fails the run.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset default -j "$jobs" --repeat until-pass:2
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
