@@ -24,6 +24,22 @@ void ExpectSameShading(const tShip& fast, const tShip& reference, const std::str
   }
 }
 
+// The same random ship twice, one shading with the fast count and one with the straightforward
+// one; `shipRandom` moves on to the next ship.
+struct tShipTwins {
+  explicit tShipTwins(std::mt19937& shipRandom) {
+    const std::mt19937 seed = shipRandom;
+    std::mt19937 random = seed;
+    BuildRandomShip(Fast, random);
+    random = seed;
+    BuildRandomShip(Reference, random);
+    shipRandom.discard(1000);
+  }
+  tWorld FastWorld, ReferenceWorld;
+  tShip Fast{FastWorld};
+  tReferenceShadingShip Reference{ReferenceWorld};
+};
+
 }  // namespace
 
 // Random ships (all kinds, trims, topmasts, anchors on a coarse lattice) in random winds and motions.
@@ -32,15 +48,8 @@ TEST(SailShadingTest, FastEqualsStraightforwardOnRandomShips) {
   std::uniform_real_distribution<double> direction(0.0, 360.0), speed(0.0, 25.0);
   std::uniform_int_distribution<int> axisAligned(0, 3);
   for (int s = 0; s < 400; ++s) {
-    const std::mt19937 seed = shipRandom;
-    tWorld fastWorld, referenceWorld;
-    tShip fast(fastWorld);
-    tReferenceShadingShip reference(referenceWorld);
-    std::mt19937 random = seed;
-    BuildRandomShip(fast, random);
-    random = seed;
-    BuildRandomShip(reference, random);
-    shipRandom.discard(1000);
+    tShipTwins twins(shipRandom);
+    auto& [fastWorld, referenceWorld, fast, reference] = twins;
     for (int w = 0; w < 8; ++w) {
       // Winds along the axes make edge-on sails and grid points on outline edges.
       // Winds along the axes with the ship at rest make vertical outlines: no wind at all, or
@@ -65,15 +74,8 @@ TEST(SailShadingTest, CountsThatTakeLeadingSailsFromTheMemoEqualFreshOnes) {
   std::mt19937 shipRandom(4242), random(99);
   std::uniform_real_distribution<double> direction(0.0, 360.0), speed(1.0, 25.0), trim(-90.0, 90.0);
   for (int s = 0; s < 150; ++s) {
-    const std::mt19937 seed = shipRandom;
-    tWorld fastWorld, referenceWorld;
-    tShip fast(fastWorld);
-    tReferenceShadingShip reference(referenceWorld);
-    std::mt19937 build = seed;
-    BuildRandomShip(fast, build);
-    build = seed;
-    BuildRandomShip(reference, build);
-    shipRandom.discard(1000);
+    tShipTwins twins(shipRandom);
+    auto& [fastWorld, referenceWorld, fast, reference] = twins;
     if (fast.SailCount() == 0) continue;
     SetWind(fastWorld, direction(random), speed(random));
     referenceWorld.Wind = fastWorld.Wind;
