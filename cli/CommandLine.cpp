@@ -18,14 +18,29 @@ void WriteText(std::ostream& stream, const QString& text) {
   stream.write(utf8.constData(), utf8.size());
 }
 
-int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message) {
+namespace {
+// "velaquin-cli COMMAND: message" as one line on standard error, whatever the message quotes.
+void WriteErrorLine(const tCliStreams& streams, const QString& command, QString message) {
   QString line = QString::fromLatin1(ToolName);
   if (!command.isEmpty()) line += ' ' + command;
-  // One line, whatever the message quotes.
-  QString text = message;
-  text.replace('\n', ' ');
-  WriteText(streams.Err, line + ": " + text + '\n');
+  message.replace('\n', ' ');
+  WriteText(streams.Err, line + ": " + message + '\n');
+}
+}  // namespace
+
+int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message) {
+  WriteErrorLine(streams, command, message);
   return ExitUsage;
+}
+
+int ReportFileError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message) {
+  WriteErrorLine(streams, command, ShownFileText(path, tFileTextPart::Whole) + ": " + message);
+  return ExitFileError;
+}
+
+int ReportWriteError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message) {
+  WriteErrorLine(streams, command, "cannot write " + ShownFileText(path, tFileTextPart::Whole) + ": " + message);
+  return ExitFileError;
 }
 
 tCommandParser::tCommandParser(QString command, const QString& description) : mCommand(std::move(command)) {

@@ -30,6 +30,11 @@ void WriteText(std::ostream& stream, const QString& text);  // as UTF-8
 
 // Prints "velaquin-cli COMMAND: message" on standard error and gives ExitUsage.
 int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message);
+// Prints "velaquin-cli COMMAND: FILE: message" on standard error and gives ExitFileError: every
+// error about a file names it. The name is shown as file text is (ShownFileText).
+int ReportFileError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message);
+// The same for a file that could not be written: "velaquin-cli COMMAND: cannot write FILE: message".
+int ReportWriteError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message);
 
 // One command's parser: add options to Parser(), then Parse().
 class tCommandParser {
@@ -49,6 +54,12 @@ class tCommandParser {
 
   int UsageError(const tCliStreams& streams, const QString& message) const {
     return ReportUsageError(streams, mCommand, message);
+  }
+  int FileError(const tCliStreams& streams, const QString& path, const QString& message) const {
+    return ReportFileError(streams, mCommand, path, message);
+  }
+  int WriteError(const tCliStreams& streams, const QString& path, const QString& message) const {
+    return ReportWriteError(streams, mCommand, path, message);
   }
 
  private:

@@ -14,11 +14,7 @@ int RunConvertCommand(const QStringList& arguments, const tCliStreams& streams) 
   const QStringList paths = parser.Parser().positionalArguments();
   tWorld world;
   tShip ship(world);
-  auto message = LoadShip(ship, paths.at(0));
-  if (!message) message = SaveShip(ship, paths.at(1));
-  if (message) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  if (const auto message = LoadShip(ship, paths.at(0))) return parser.FileError(streams, paths.at(0), *message);
+  if (const auto message = SaveShip(ship, paths.at(1))) return parser.WriteError(streams, paths.at(1), *message);
   return ExitSuccess;
 }

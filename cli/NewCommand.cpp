@@ -12,9 +12,7 @@ int RunNewCommand(const QStringList& arguments, const tCliStreams& streams) {
   tWorld world;
   tShip ship(world);
   BuildDefaultShip(ship);
-  if (const auto message = SaveShip(ship, parser.Parser().positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString path = parser.Parser().positionalArguments().front();
+  if (const auto message = SaveShip(ship, path)) return parser.WriteError(streams, path, *message);
   return ExitSuccess;
 }

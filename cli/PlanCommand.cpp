@@ -83,10 +83,8 @@ int RunPlanCommand(const QStringList& arguments, const tCliStreams& streams) {
 
   tWorld world;
   tShip ship(world);
-  if (const auto message = LoadShip(ship, options.positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString shipPath = options.positionalArguments().front();
+  if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
   const tShipPart* highlighted = nullptr;
   if (view == "rig") {
     if (mastIndex && *mastIndex >= ship.MastCount())

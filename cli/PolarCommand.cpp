@@ -351,17 +351,14 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
 
   tWorld world;
   tShip ship(world);
-  if (const auto message = LoadShip(ship, options.positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString shipPath = options.positionalArguments().front();
+  if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
   const QString shipName = FromWindows1252(ship.Name);
   std::string shipText;
   try {
     shipText = FormatShipFile(ship);
   } catch (const tShipFileError& error) {
-    WriteText(streams.Err, FromWindows1252(error.what()) + '\n');
-    return ExitFileError;
+    return parser.FileError(streams, shipPath, ShownFileText(FromWindows1252(error.what())));
   }
 
   // Progress only for a person watching a terminal, on one line rewritten in place.
@@ -377,12 +374,8 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
   const tPolar polar = ComputePolar(shipText, request, control);
   if (showProgress) WriteText(streams.Err, "\n");
 
-  if (options.isSet(outputOption)) {
-    if (const auto error = WriteDiagram(output, polar, shipName)) {
-      WriteText(streams.Err, QString("%1 polar: cannot write %2: %3\n").arg(ToolName, output, *error));
-      return ExitFileError;
-    }
-  }
+  if (options.isSet(outputOption))
+    if (const auto error = WriteDiagram(output, polar, shipName)) return parser.WriteError(streams, output, *error);
   if (options.isSet(jsonOption)) {
     const QByteArray json = PolarJson(polar, shipName);
     streams.Out.write(json.constData(), json.size());

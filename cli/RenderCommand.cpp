@@ -97,10 +97,8 @@ int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams) {
 
   tWorld world;
   tShip ship(world);
-  if (const auto message = LoadShip(ship, options.positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString shipPath = options.positionalArguments().front();
+  if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
   for (const auto& [trim, argument] : order.GroupTrims)
     if (const auto missing = MissingTrimTarget(ship, true, trim.Index))
       return parser.UsageError(streams, QString("--trim %1: %2").arg(argument, *missing));
@@ -128,8 +126,7 @@ int RunRenderCommand(const QStringList& arguments, const tCliStreams& streams) {
   const QString path = options.value(outputOption);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-    WriteText(streams.Err, QString("%1 render: cannot write %2: %3\n").arg(ToolName, path, file.errorString()));
-    return ExitFileError;
+    return parser.WriteError(streams, path, file.errorString());
   }
   return ExitSuccess;
 }

@@ -31,10 +31,8 @@ int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
 
   tWorld world;
   tShip ship(world);
-  if (const auto message = LoadShip(ship, parser.Parser().positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString shipPath = parser.Parser().positionalArguments().front();
+  if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
   // The ship's name is shown as any file text is; a verdict's own CR LF becomes a line break.
   QString text;
   for (const std::string& line : CharacteristicsReport(ship, separators))

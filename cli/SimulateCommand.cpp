@@ -141,10 +141,8 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
 
   tWorld world;
   tShip ship(world);
-  if (const auto message = LoadShip(ship, options.positionalArguments().front())) {
-    WriteText(streams.Err, *message + '\n');
-    return ExitFileError;
-  }
+  const QString shipPath = options.positionalArguments().front();
+  if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
   for (const tTrimOrder& trim : simulation.Trims) {
     if (const auto missing = MissingTrimTarget(ship, trim.WholeGroup, trim.Index))
       return parser.UsageError(streams, QString("--%1 %2: %3").arg(trim.WholeGroup ? "trim" : "trim-sail", trim.Argument, *missing));

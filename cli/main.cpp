@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstring>
 #include <iostream>
@@ -12,6 +13,9 @@
 #include "OffscreenRenderer.h"
 
 int main(int argc, char* argv[]) {
+  // The tool prints nothing but its own output: Qt's notes (XDG_RUNTIME_DIR unset under cron, a
+  // font substituted) are not the user's business. QT_LOGGING_RULES still shows them to a developer.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
   // Only render draws, and only it needs a display; Qt's platform plugin would end the process
   // without one, so the render command itself says what is missing instead.
   const bool draws = argc > 1 && std::strcmp(argv[1], "render") == 0 && tOffscreenRenderer::DisplayProblem().isEmpty();

@@ -1,5 +1,6 @@
-// The tool as a whole: its help and version, every command's help, and the usage errors of all
-// commands, each a one-line message naming the culprit and exit status 2.
+// The tool as a whole: its help and version, every command's help, the usage errors of all
+// commands, each a one-line message naming the culprit and exit status 2, and the file errors,
+// each a line naming the command and the file and exit status 1.
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,48 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrorTest, testing::Values(
                "velaquin-cli simulate: --trim-sail 24:10: the ship has no sail 24 (sails 0 to 23)"},
     tUsageCase{"TrimHugeSail", {"simulate", "SHIP", "--trim-sail", "99999999999999999999:10"},
                "velaquin-cli simulate: --trim-sail: '99999999999999999999:10' is not INDEX:DEG"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- File errors ---------------------------------------------------------------------------
+
+struct tFileErrorCase {
+  const char* Name;
+  QStringList Arguments;  // "SHIP" a sound ship, "MISSING" a file that is not there, "NOFOLDER" a missing folder
+  const char* Message;    // the whole line on standard error, with the same stand-ins
+};
+
+void PrintTo(const tFileErrorCase& c, std::ostream* os) { *os << c.Name; }
+
+class FileErrorTest : public testing::TestWithParam<tFileErrorCase> {};
+
+TEST_P(FileErrorTest, ExitsWithOneLineNamingCommandAndFile) {
+  tWorld world;
+  tShip ship(world);
+  BuildDefaultShip(ship);
+  tTestFolder folder;
+  const auto standIns = [&](QString text) {
+    return text.replace("SHIP", folder.Save(ship, "sound.ship"))
+        .replace("MISSING", folder.Path("missing.ship"))
+        .replace("NOFOLDER", folder.Path("no folder"));
+  };
+  QStringList arguments;
+  for (const QString& argument : GetParam().Arguments) arguments << standIns(argument);
+
+  const tCliRun run = RunTool(arguments);
+  EXPECT_EQ(run.ExitCode, ExitFileError);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, standIns(GetParam().Message).toStdString() + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FileErrorTest, testing::Values(
+    tFileErrorCase{"NewIntoMissingFolder", {"new", "NOFOLDER/new.ship"}, "velaquin-cli new: cannot write NOFOLDER/new.ship: File not found"},
+    tFileErrorCase{"ConvertMissingInput", {"convert", "MISSING", "NOFOLDER/out.ship"}, "velaquin-cli convert: MISSING: File not found"},
+    tFileErrorCase{"ConvertIntoMissingFolder", {"convert", "SHIP", "NOFOLDER/out.ship"},
+                   "velaquin-cli convert: cannot write NOFOLDER/out.ship: File not found"},
+    tFileErrorCase{"ReportMissing", {"report", "MISSING"}, "velaquin-cli report: MISSING: File not found"},
+    tFileErrorCase{"SimulateMissing", {"simulate", "MISSING", "--steps", "2"}, "velaquin-cli simulate: MISSING: File not found"},
+    tFileErrorCase{"PolarMissing", {"polar", "MISSING", "--csv"}, "velaquin-cli polar: MISSING: File not found"},
+    tFileErrorCase{"PlanMissing", {"plan", "MISSING", "-o", "NOFOLDER/plan.svg"}, "velaquin-cli plan: MISSING: File not found"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(ConvertCommandTest, BadInputWritesNothing) {
     const tCliRun run = RunTool({"convert", bad, out});
     EXPECT_EQ(run.ExitCode, ExitFileError);
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(run.Err, "Supporting mast ID is out of range for mast (4)\n");
+    EXPECT_EQ(run.Err, "velaquin-cli convert: " + bad.toStdString() + ": Supporting mast ID is out of range for mast (4)\n");
   }
   EXPECT_FALSE(FileExists(absent));
   EXPECT_EQ(ReadFile(existing), "keep me");
@@ -78,12 +78,13 @@ TEST(ConvertCommandTest, MissingInputAndUnwritableOutput) {
 
   tCliRun run = RunTool({"convert", folder.Path("missing.ship"), folder.Path("out.ship")});
   EXPECT_EQ(run.ExitCode, ExitFileError);
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli convert: " + folder.Path("missing.ship").toStdString() + ": File not found\n");
   EXPECT_FALSE(FileExists(folder.Path("out.ship")));
 
   run = RunTool({"convert", good, folder.Path("missing folder/out.ship")});
   EXPECT_EQ(run.ExitCode, ExitFileError);
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli convert: cannot write " + folder.Path("missing folder/out.ship").toStdString() +
+                         ": File not found\n");
 }
 
 }  // namespace

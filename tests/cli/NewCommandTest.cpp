@@ -51,7 +51,7 @@ TEST(NewCommandTest, UnwritableTargetGivesTheWritersMessage) {
   const tCliRun run = RunTool({"new", path});
   EXPECT_EQ(run.ExitCode, ExitFileError);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli new: cannot write " + path.toStdString() + ": File not found\n");
   EXPECT_FALSE(FileExists(path));
 }
 

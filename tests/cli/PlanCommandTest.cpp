@@ -81,7 +81,7 @@ TEST(PlanCommand, AnUnreadableShipIsAFileError) {
   tTestFolder folder;
   const tCliRun run = RunTool({"plan", folder.Path("missing.ship"), "-o", folder.Path("plan.png")});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli plan: " + folder.Path("missing.ship").toStdString() + ": File not found\n");
   EXPECT_FALSE(FileExists(folder.Path("plan.png")));
 }
 

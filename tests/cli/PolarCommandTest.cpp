@@ -93,7 +93,7 @@ TEST(PolarCommand, AnUnreadableShipIsAFileError) {
   tTestFolder folder;
   const tCliRun run = RunTool({"polar", folder.Path("missing.ship")});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli polar: " + folder.Path("missing.ship").toStdString() + ": File not found\n");
 }
 
 // The built executable draws without any display: each kind of file is complete and readable.

@@ -4,6 +4,9 @@
 
 #include <QProcess>
 
+#include <utility>
+#include <vector>
+
 #include "CliTestSupport.h"
 
 namespace {
@@ -14,8 +17,10 @@ struct tProcessRun {
   QByteArray Err;
 };
 
-tProcessRun RunProcess(const QStringList& arguments, const QString& outputFile = {}) {
+tProcessRun RunProcess(const QStringList& arguments, const QString& outputFile = {},
+                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
+  process.setProcessEnvironment(environment);
   if (!outputFile.isEmpty()) process.setStandardOutputFile(outputFile);
   process.start(VELAQUIN_CLI_EXECUTABLE, arguments);
   EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
@@ -43,7 +48,7 @@ TEST(ProcessTest, ExitStatusAndStreams) {
   const tProcessRun unreadable = RunProcess({"report", folder.Path("missing.ship")});
   EXPECT_EQ(unreadable.ExitCode, 1);
   EXPECT_TRUE(unreadable.Out.isEmpty());
-  EXPECT_EQ(unreadable.Err, "File not found\n");
+  EXPECT_EQ(unreadable.Err, "velaquin-cli report: " + folder.Path("missing.ship").toUtf8() + ": File not found\n");
 
   const tProcessRun usage = RunProcess({"simulate", folder.Path("missing.ship"), "--steps", "many"});
   EXPECT_EQ(usage.ExitCode, 2);
@@ -63,6 +68,35 @@ TEST(ProcessTest, CsvThroughAPipe) {
   EXPECT_EQ(run.ExitCode, 0);
   EXPECT_EQ(run.Out.count('\n'), 5001);
   EXPECT_TRUE(run.Out.endsWith('\n'));
+}
+
+// Nothing but the tool's own output: Qt's notes stay off standard error, also under cron or CI,
+// where XDG_RUNTIME_DIR is unset and there is no display.
+TEST(ProcessTest, EveryCommandIsQuietWithoutRuntimeFolderOrDisplay) {
+  tTestFolder folder;
+  const QString ship = VELAQUIN_SOURCE_DIR "/ships/Knorr.ship";
+  QProcessEnvironment bare = QProcessEnvironment::systemEnvironment();
+  bare.remove("XDG_RUNTIME_DIR");
+  QProcessEnvironment withDisplay = bare;  // render alone needs one
+  bare.remove("DISPLAY");
+  bare.remove("WAYLAND_DISPLAY");
+  std::vector<std::pair<QStringList, QProcessEnvironment>> commands = {
+      {{"--version"}, bare},
+      {{"new", folder.Path("new.ship")}, bare},
+      {{"check", ship}, bare},
+      {{"convert", ship, folder.Path("out.ship")}, bare},
+      {{"report", ship}, bare},
+      {{"simulate", ship, "--steps", "2"}, bare},
+      {{"polar", ship, "--wind-speeds", "4", "--angles", "90", "-o", folder.Path("polar.svg")}, bare},
+      {{"plan", ship, "-o", folder.Path("plan.png")}, bare},
+  };
+  if (withDisplay.contains("DISPLAY"))
+    commands.push_back({{"render", ship, "-o", folder.Path("ship.png"), "--width", "64", "--height", "48"}, withDisplay});
+  for (const auto& [arguments, environment] : commands) {
+    const tProcessRun run = RunProcess(arguments, {}, environment);
+    EXPECT_EQ(run.ExitCode, 0) << arguments.join(' ').toStdString();
+    EXPECT_EQ(run.Err, "") << arguments.join(' ').toStdString();
+  }
 }
 
 // Output that cannot be written is a failure, not a silent success.

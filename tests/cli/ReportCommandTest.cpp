@@ -101,7 +101,7 @@ TEST(ReportCommandTest, UnreadableShip) {
   const tCliRun run = RunTool({"report", folder.Path("missing.ship")});
   EXPECT_EQ(run.ExitCode, ExitFileError);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "File not found\n");
+  EXPECT_EQ(run.Err, "velaquin-cli report: " + folder.Path("missing.ship").toStdString() + ": File not found\n");
 }
 
 class ReportSampleTest : public testing::TestWithParam<std::filesystem::path> {};

@@ -242,7 +242,7 @@ TEST(SimulateCommandNewShipTest, UnreadableShip) {
   const tCliRun run = RunTool({"simulate", bad, "--steps", "10", "--csv"});
   EXPECT_EQ(run.ExitCode, ExitFileError);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "Invalid numeric input\n");
+  EXPECT_EQ(run.Err, "velaquin-cli simulate: " + bad.toStdString() + ": Invalid numeric input\n");
 }
 
 // Every sample ship sails a few hundred steps in a beam wind and stays a number.
