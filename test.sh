@@ -16,6 +16,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # display") and aborts before its first line; a test that fails is run once more, so that only a
 # failure seen twice fails the run.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset default -j "$jobs" --repeat until-pass:2
+# The Debian package: built, unpacked into a scratch root and checked.
+scripts/check-package.sh build/default
 
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"

@@ -17,6 +17,11 @@ packages=(
   qt6-svg-dev qt6-charts-dev
   # headless display for GUI and render tests
   xvfb xauth
+  # the Debian package: building it (dependencies computed from the binaries) and checking the
+  # desktop file, the AppStream metainfo and the man pages it holds
+  dpkg-dev file desktop-file-utils appstream man-db groff-base bash-completion
+  # the user guide's pictures of the window (scripts/make-screenshots.sh): keys sent to it
+  xdotool
 )
 
 missing=()
