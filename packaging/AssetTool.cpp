@@ -109,7 +109,7 @@ QString CommandSection(const QString& help) {
       roff += Roff(more.captured(1)) + '\n';
     } else if (line.startsWith("  ") != verbatim) {
       verbatim = !verbatim;
-      roff += verbatim ? ".PP\n.RS\n.nf\n" + Roff(line.trimmed()) + '\n' : ".fi\n.RE\n" + Roff(line) + '\n';
+      roff += verbatim ? ".PP\n.RS\n.nf\n" + Roff(line.trimmed()) + '\n' : ".fi\n.RE\n.PP\n" + Roff(line) + '\n';
     } else {
       roff += Roff(verbatim ? line.trimmed() : line) + '\n';
     }
