@@ -2,7 +2,8 @@
 # Builds the Debian package from a configured build folder (default build/default), unpacks it into
 # a scratch root and checks what it holds: both programs start from there and tell the package's
 # version, the desktop file, the AppStream metainfo and the man pages pass their checkers, the
-# icons have their sizes, and the bash completion offers the tool's commands.
+# .ship type is known by name and by content, the icons have their sizes, and the bash completion
+# offers the tool's commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -52,6 +53,14 @@ appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >"$root/out"
   cat "$root/out"
   fail "metainfo"
 }
+# The file type, by name and by the "[Ship]" first line, from a MIME database of the package's own.
+update-mime-database "$usr/share/mime" >/dev/null 2>&1
+printf '[Ship]\r\nNo name\r\n' >"$root/ship-without-extension"
+for file in "$usr/share/velaquin/ships/Cog.ship" "$root/ship-without-extension"; do
+  type=$(XDG_DATA_DIRS="$usr/share" XDG_DATA_HOME="$root/none" gio info -a standard::content-type "$file" |
+    sed -n 's/.*standard::content-type: //p')
+  [ "$type" = application/x-velaquin-ship ] || fail "$(basename "$file") is taken for '$type'"
+done
 for page in "$usr"/share/man/man1/*.1.gz; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"

@@ -18,8 +18,8 @@ packages=(
   # headless display for GUI and render tests
   xvfb xauth
   # the Debian package: building it (dependencies computed from the binaries) and checking the
-  # desktop file, the AppStream metainfo and the man pages it holds
-  dpkg-dev file desktop-file-utils appstream man-db groff-base bash-completion
+  # desktop file, the AppStream metainfo, the man pages and the file type it holds
+  dpkg-dev file desktop-file-utils appstream man-db groff-base bash-completion shared-mime-info libglib2.0-bin
   # the user guide's pictures of the window (scripts/make-screenshots.sh): keys sent to it
   xdotool
 )
