@@ -148,9 +148,11 @@ class tTrimSearch {
   // whole range is tried first; without, the search only climbs from `startDeg`.
   double SearchGroup(int group, double startDeg, tTrimTrial& best, bool sweep) {
     double bestDeg = startDeg;
+    const tTrimRange range = SailGroupTrimRange(Ship, group);
+    const double limitDeg = std::min(PolarTrimLimitDeg, range.MaxDeg);
     const auto improves = [&](double deg) {
       // On a grid of a tenth of a degree, so that the trims found print as written.
-      deg = std::round(std::clamp(deg, -PolarTrimLimitDeg, PolarTrimLimitDeg) * 10.0) / 10.0;
+      deg = LimitTrimDeg(range, std::round(std::clamp(deg, -limitDeg, limitDeg) * 10.0) / 10.0);
       if (deg == bestDeg) return false;
       TrimSailGroup(Ship, group, deg);
       const tTrimTrial trial = Evaluate();
@@ -160,8 +162,8 @@ class tTrimSearch {
       return true;
     };
     if (sweep) {
-      const int coarseSteps = static_cast<int>(std::lround(2.0 * PolarTrimLimitDeg / CoarseTrimStepDeg));
-      for (int k = 0; k <= coarseSteps; ++k) improves(-PolarTrimLimitDeg + CoarseTrimStepDeg * k);
+      const int coarseSteps = static_cast<int>(std::lround(2.0 * limitDeg / CoarseTrimStepDeg));
+      for (int k = 0; k <= coarseSteps; ++k) improves(-limitDeg + CoarseTrimStepDeg * k);
     }
     for (double step : RefineTrimStepsDeg) {
       if (!improves(bestDeg + step))
@@ -299,8 +301,9 @@ class tBalanceEstimate {
   double Capacity;  // N m
 };
 
-void ReadShip(tShip& ship, std::string_view shipFileText) {
+void ReadShip(tShip& ship, std::string_view shipFileText, tPhysicsModel physics = DefaultPhysicsModel) {
   std::istringstream in{std::string(shipFileText)};
+  ship.Physics = physics;
   LoadShipFromStream(ship, in);
 }
 
@@ -355,6 +358,8 @@ void EstimateSteadyMotion(tShip& ship) { tBalanceEstimate(ship).Run(); }
 std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
                                   double& heelPrice, bool& withinLimit) {
   trimsDeg.resize(ship.SailGroups.size(), 0.0);
+  for (std::size_t group = 0; group < trimsDeg.size(); ++group)
+    trimsDeg[group] = LimitTrimDeg(SailGroupTrimRange(ship, static_cast<int>(group)), trimsDeg[group]);
   tTrimSearch search(ship, maxHeelDeg);
   withinLimit = Upright(ship, [&] {
     ApplyTrims(ship, trimsDeg);
@@ -458,6 +463,7 @@ void StartPoint(tShip& ship, double windSpeed, double windAngleDeg) {
   tSituation situation;
   situation.WindDirectionDeg = 180.0 - windAngleDeg;  // the air moves from starboard to port
   situation.WindSpeed = windSpeed;
+  situation.Physics = ship.Physics;
   ApplySituation(ship, situation);
 }
 
@@ -637,6 +643,7 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
   polar.WindSpeeds = request.WindSpeeds;
   polar.AnglesDeg = request.AnglesDeg;
   polar.MaxHeelDeg = request.MaxHeelDeg;
+  polar.Physics = request.Physics;
   const int angleCount = static_cast<int>(request.AnglesDeg.size());
   const int total = static_cast<int>(request.WindSpeeds.size()) * angleCount;
   const int threads = request.Threads > 0 ? request.Threads : static_cast<int>(std::thread::hardware_concurrency());
@@ -660,7 +667,7 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
     const std::size_t index = static_cast<std::size_t>(order[static_cast<std::size_t>(taken)]);
     tWorld world;
     tShip ship(world);
-    ReadShip(ship, shipFileText);
+    ReadShip(ship, shipFileText, request.Physics);
     tPolarPoint point = SolvePolarPoint(ship, windOf(index), angleOf(index), request.MaxHeelDeg);
     const std::lock_guard lock(mutex);
     points[index] = std::move(point);
@@ -679,7 +686,7 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
       const tRetry& retry = retries[static_cast<std::size_t>(r)];
       tWorld world;
       tShip ship(world);
-      ReadShip(ship, shipFileText);
+      ReadShip(ship, shipFileText, request.Physics);
       again[static_cast<std::size_t>(r)] =
           SolvePolarPointFrom(ship, windOf(retry.Index), angleOf(retry.Index), request.MaxHeelDeg, retry.StartTrims);
     });

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "PhysicsModel.h"
+
 class tShip;
 
 inline constexpr double PolarSubStep = 0.02;          // s, the motion step of the solver
@@ -22,7 +24,7 @@ inline constexpr double PolarSteadyWindow = 10.0;     // s, over which the speed
 inline constexpr double PolarSteadyTolerance = 0.001;  // share of the forward speed
 inline constexpr double PolarGiveUpTime = 600.0;      // s of simulated time
 inline constexpr double PolarTrimSettledDeg = 1.0;    // trims closer than this end the search
-inline constexpr double PolarTrimLimitDeg = 90.0;     // trims lie in -90..90 degrees
+inline constexpr double PolarTrimLimitDeg = 90.0;     // trims lie in -90..90 degrees, within the model's range
 inline constexpr double KnotsPerMetreSecond = 3600.0 / 1852.0;
 
 enum class tPolarStatus { Steady, NotSteady, Capsizes };
@@ -60,6 +62,7 @@ struct tPolarRequest {
   std::vector<double> AnglesDeg;   // degrees, each in 0..180
   double MaxHeelDeg = 20.0;        // the steady heel the trims may give, 0 <= limit < 90
   int Threads = 0;                 // 0: one per core
+  tPhysicsModel Physics = DefaultPhysicsModel;
 };
 
 // Thread-safe hooks of a running computation.
@@ -75,6 +78,7 @@ struct tPolar {
   std::vector<double> WindSpeeds;
   std::vector<double> AnglesDeg;
   double MaxHeelDeg = 20.0;
+  tPhysicsModel Physics = DefaultPhysicsModel;
   // Wind speed after wind speed, angles in request order; only computed points when cancelled.
   std::vector<tPolarPoint> Points;
   std::vector<tPolarBest> Best;  // one per wind speed; empty when cancelled
@@ -96,7 +100,7 @@ tSteadyRun SailToSteadyState(tShip& ship);
 void EstimateSteadyMotion(tShip& ship);
 
 // Trims each sail group, group after group and pass after pass, to the angle in -90..90 degrees
-// that gives the most forward force at the ship's present velocity and apparent wind, less
+// (within the group's range under the ship's model) that gives the most forward force at the ship's present velocity and apparent wind, less
 // `heelPrice` (N per N m) times the heeling moment: the least price that keeps the steady heel
 // those forces give within `maxHeelDeg`. The price eases the sails towards the wind, each by how
 // much heel its drive costs; the search for it starts at `heelPrice`, which is updated (0 when

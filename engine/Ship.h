@@ -13,6 +13,7 @@
 
 #include "Hull.h"
 #include "Mast.h"
+#include "PhysicsModel.h"
 #include "Rudder.h"
 #include "SailShading.h"
 #include "Sails.h"
@@ -66,6 +67,8 @@ class tShip : public tShipState {
   void SaveToFile(const std::string& fileName) const;
 
   tWorld* World;  // not owned
+  // The force model the parts compute with; set by ApplySituation, never stored in the ship file.
+  tPhysicsModel Physics = DefaultPhysicsModel;
   float SailPlanFront = 0.0f;   // m, largest x of the sail plan
   float SailPlanTop = 0.0f;     // m
   float SailPlanBack = 0.0f;    // m

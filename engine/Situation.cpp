@@ -6,6 +6,13 @@
 #include "Ship.h"
 
 void ApplySituation(tShip& ship, const tSituation& situation) {
+  ship.Physics = situation.Physics;
+  if (ship.Physics != tPhysicsModel::Simple)
+    for (auto& sail : ship.Sails) {
+      const double trimDeg = sail->AngleDeg();
+      const double limitedDeg = LimitTrimDeg(SailTrimRange(*sail), trimDeg);
+      if (limitedDeg != trimDeg) sail->SetTrim(sail->ReefState, DegToRad(limitedDeg));
+    }
   ship.Velocity.x = static_cast<float>(situation.SpeedX);
   ship.Velocity.y = static_cast<float>(situation.SpeedY);
   ship.YawRate = DegToRad(situation.RateOfTurnDeg);
@@ -21,7 +28,10 @@ void ApplySituation(tShip& ship, const tSituation& situation) {
   ship.ComputeApparentWind();
 }
 
-void TrimSail(tSail& sail, double angleDeg) { sail.SetTrim(0, DegToRad(angleDeg)); }
+void TrimSail(tSail& sail, double angleDeg) {
+  if (sail.Ship->Physics != tPhysicsModel::Simple) angleDeg = LimitTrimDeg(SailTrimRange(sail), angleDeg);
+  sail.SetTrim(0, DegToRad(angleDeg));
+}
 
 bool TrimSailGroup(tShip& ship, int group, double angleDeg) {
   if (group < 0 || static_cast<std::size_t>(group) >= ship.SailGroups.size()) return false;

@@ -4,6 +4,8 @@
 // command line both go through these, so they apply a situation in the same order.
 // Degrees and m/s at this edge; the model keeps radians.
 
+#include "PhysicsModel.h"
+
 class tShip;
 class tSail;
 
@@ -15,13 +17,16 @@ struct tSituation {
   double HeelDeg = 0.0;           // degrees, positive to port
   double WindDirectionDeg = 0.0;  // degrees, where the air moves to
   double WindSpeed = 0.0;         // m/s
+  tPhysicsModel Physics = DefaultPhysicsModel;
 };
 
-// Sets velocity, rate of turn, heading and heel, recomputes the mass properties, sets the true
-// wind of the ship's world and recomputes the apparent wind. Position and roll rate are kept.
+// Sets the physics model, velocity, rate of turn, heading and heel, recomputes the mass
+// properties, sets the true wind of the ship's world and recomputes the apparent wind. Position
+// and roll rate are kept. A model that limits the rig brings every sail's trim within its range.
 void ApplySituation(tShip& ship, const tSituation& situation);
 
-// Unreefs the sail and sets its trim angle.
+// Unreefs the sail and sets its trim angle, the nearest the ship's model allows (the simple model
+// takes any angle; its controls offer -90..90).
 void TrimSail(tSail& sail, double angleDeg);
 
 // Trims every sail of sail group `group` in group order; false when the ship has no such group.

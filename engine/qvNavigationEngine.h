@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "Hull.h"
 #include "Mast.h"
+#include "PhysicsModel.h"
 #include "Report.h"
 #include "Rudder.h"
 #include "SailShading.h"
