@@ -13,6 +13,7 @@
 #include <cmath>
 #include <optional>
 
+#include "PlanGeometry.h"
 #include "Ship.h"
 #include "Text1252.h"
 
@@ -92,7 +93,9 @@ class tPlanPainter {
   bool SetCentre(double centreX, double centreY);
   // The same for the views seen from the side or in section: heights drawn upwards, the drawing
   // centred across the band, `origin` (m) drawn at its centre.
-  bool FitSideView(int leftMargin, int rightMargin, double origin, double ex, double ey);
+  // `place`: where a drawing the width limits goes in the band's height.
+  enum class tPlace { Top, Centred };
+  bool FitSideView(int leftMargin, int rightMargin, double origin, double ex, double ey, tPlace place = tPlace::Top);
   // The pixel of a point of the view: horizontal along the ship or across it, vertical a height
   // (drawn upwards) or, seen from above, an athwartship y (drawn downwards).
   tPixelPoint At(double horizontal, double vertical) const;
@@ -109,7 +112,11 @@ class tPlanPainter {
   void GravityMark(double horizontal, double vertical);
   void Waterline();
   void ScaleBar(double metres, const QString& label);
-  void SailOutline(const tSail& sail);
+  void SailOutline(const QPolygonF& outline);
+  // From `left` to `right` (m) widened to every spar's foot and head and the outline's corners;
+  // a bound that is not a number stays so.
+  std::pair<double, double> Along(double left, double right, const QPolygonF& outline = {}) const;
+  void MastSection(const tMast& mast);
 
   // --- views
   void LongitudinalView();
@@ -140,6 +147,7 @@ class tPlanPainter {
   int CentreY = 0;
   double HorizontalOrigin = 0.0;  // m, the model value drawn at CentreX
   double VerticalSense = -1.0;    // -1: heights upwards; +1: athwartship y downwards
+  double mSpareHeight = 0.0;       // px the scale leaves below the drawing
 };
 
 // --- canvas ---------------------------------------------------------------------------------
@@ -233,6 +241,7 @@ bool tPlanPainter::SetScale(double ex, double ey) {
   const double byWidth = (mFrame.Width - LeftMargin - RightMargin) / ex;
   if (std::isnan(byHeight) || std::isnan(byWidth)) return false;
   PlanScale = static_cast<float>(std::min(byHeight, byWidth));
+  mSpareHeight = byWidth < byHeight ? (mFrame.BandHeight - TopMargin - BottomMargin) - ey * PlanScale : 0.0;
   return std::isfinite(PlanScale) && PlanScale > 0.0f;
 }
 
@@ -245,7 +254,7 @@ bool tPlanPainter::SetCentre(double centreX, double centreY) {
   return true;
 }
 
-bool tPlanPainter::FitSideView(int leftMargin, int rightMargin, double origin, double ex, double ey) {
+bool tPlanPainter::FitSideView(int leftMargin, int rightMargin, double origin, double ex, double ey, tPlace place) {
   LeftMargin = leftMargin;
   TopMargin = TextHeight() + 20;
   RightMargin = rightMargin;
@@ -253,7 +262,8 @@ bool tPlanPainter::FitSideView(int leftMargin, int rightMargin, double origin, d
   HorizontalOrigin = origin;
   VerticalSense = -1.0;
   return SetScale(ex, ey) &&
-         SetCentre((mFrame.Width - LeftMargin - RightMargin) / 2.0 + LeftMargin, ey * PlanScale + BandTop + TopMargin);
+         SetCentre((mFrame.Width - LeftMargin - RightMargin) / 2.0 + LeftMargin,
+                   ey * PlanScale + BandTop + TopMargin + (place == tPlace::Centred ? mSpareHeight / 2 : 0.0));
 }
 
 QPointF tPlanPainter::ExactlyAt(double horizontal, double vertical) const {
@@ -331,12 +341,37 @@ void tPlanPainter::ScaleBar(double metres, const QString& label) {
   Text(right - TextWidth(label), BandBottom - 15 - TextHeight(), label);
 }
 
-// The sail's edges seen from the side: head, after edge, foot and fore edge.
-void tPlanPainter::SailOutline(const tSail& sail) {
+// The sail's edges seen from the side as the sail plan shows them: head, after edge, foot and
+// fore edge.
+void tPlanPainter::SailOutline(const QPolygonF& outline) {
   SetPen(Red, 1);
-  const auto corner = [&](std::size_t i) { return At(sail.Corners[i].x, sail.Corners[i].z); };
-  const tPixelPoint outline[] = {corner(0), corner(1), corner(3), corner(2), corner(0)};
-  for (std::size_t i = 0; i + 1 < std::size(outline); ++i) Line(outline[i], outline[i + 1]);
+  for (qsizetype i = 0; i < outline.size(); ++i)
+    Line(At(outline[i].x(), outline[i].y()), At(outline[(i + 1) % outline.size()].x(), outline[(i + 1) % outline.size()].y()));
+}
+
+std::pair<double, double> tPlanPainter::Along(double left, double right, const QPolygonF& outline) const {
+  const auto include = [&](double x) {
+    if (!std::isfinite(x)) return;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  };
+  for (const auto& mast : mShip.Masts) {
+    include(mast->Foot.x);
+    include(MastHead(*mast).x());
+  }
+  for (QPointF corner : outline) include(corner.x());
+  return {left, right};
+}
+
+// An upright mast seen from above: a silver disc of its diameter, never less than five pixels
+// across, centred on its foot.
+void tPlanPainter::MastSection(const tMast& mast) {
+  const tPixelPoint centre = At(mast.Foot.x, mast.Foot.y);
+  if (!centre) return;
+  const int radius = std::max((PenWidth(mast.Diameter) + 1) / 2, 2);
+  SetPen(Silver, 1);
+  SetBrush(Silver);
+  Ellipse(*centre - QPoint(radius, radius), *centre + QPoint(radius + 1, radius + 1));
 }
 
 // --- views ----------------------------------------------------------------------------------
@@ -366,8 +401,11 @@ void tPlanPainter::LongitudinalView() {
   BottomMargin = 20;
   HorizontalOrigin = mHull.Length / 2;
   VerticalSense = 1.0;
-  if (!SetScale(mHull.Length, mHull.Beam)) return;
-  if (!SetCentre(mHull.Length / 2 * PlanScale + LeftMargin, mHull.Beam / 2 * PlanScale + BandTop + TopMargin)) return;
+  // Along the ship the drawing holds the hull and every spar beyond it.
+  const auto [left, right] = Along(0.0, mHull.Length);
+  if (!SetScale(right - left, mHull.Beam)) return;
+  if (!SetCentre((mHull.Length / 2 - left) * PlanScale + LeftMargin, mHull.Beam / 2 * PlanScale + BandTop + TopMargin))
+    return;
   if (mHull.Present) {
     UseHullPen();
     Ellipse(At(0.0, -mHull.Beam / 2), At(mHull.Length, mHull.Beam / 2));
@@ -378,7 +416,8 @@ void tPlanPainter::LongitudinalView() {
   Line(At(0.0, 0.0), At(mHull.Length, 0.0));
   for (const auto& mast : mShip.Masts) {
     SetPen(Silver, PenWidth(mast->Diameter, 2.0));
-    Line(At(mast->Foot.x, mast->Foot.y), At(mast->Foot.x + std::cos(mast->Angle) * mast->Length, mast->Foot.y));
+    Line(At(mast->Foot.x, mast->Foot.y), At(MastHead(*mast).x(), mast->Foot.y));
+    if (IsUprightMast(*mast)) MastSection(*mast);
   }
   GravityMark(mShip.GravityCentre.x, mShip.GravityCentre.y);
   ScaleBar(10.0, QStringLiteral("10 m"));
@@ -390,15 +429,19 @@ void tPlanPainter::SagittalView() {
   const double height = mHull.Height;
   float top = static_cast<float>(height);
   for (const auto& mast : mShip.Masts) {
-    const float mastTop = static_cast<float>(mast->Foot.z + std::sin(mast->Angle) * mast->Length);
+    const auto mastTop = static_cast<float>(MastHead(*mast).y());
     if (mastTop > top) top = mastTop;
   }
   // An outlined sail may reach above its mast.
   const auto* sail = dynamic_cast<const tSail*>(mHighlighted);
-  if (sail)
-    for (const tVector& corner : sail->Corners)
-      if (corner.z > top) top = corner.z;
-  if (!FitSideView(TextWidth(QStringLiteral("Stern  ")), 20, length / 2, length, top)) return;
+  const QPolygonF outline = sail ? SailSideOutline(*sail) : QPolygonF();
+  for (QPointF corner : outline)
+    if (corner.y() > top) top = static_cast<float>(corner.y());
+  // Along the ship the drawing holds the hull and everything beyond it: a bowsprit, a boom.
+  const auto [left, right] = Along(0.0, length, outline);
+  // A rig lower than the band allows is centred in it, not left at its top.
+  if (!FitSideView(TextWidth(QStringLiteral("Stern  ")), 20, (left + right) / 2, right - left, top, tPlace::Centred))
+    return;
   for (const auto& mast : mShip.Masts) {
     SetPen(mast.get() == mHighlighted ? Red : Silver, PenWidth(mast->Diameter, 2.0));
     SetBrush(Silver);
@@ -413,8 +456,7 @@ void tPlanPainter::SagittalView() {
     }
     tPixelPoint from = At(mast->Foot.x, foot);
     if (from) from->ry() -= 3;
-    Line(from, At(mast->Foot.x + std::cos(mast->Angle) * mast->Length,
-                  mast->Foot.z + std::sin(mast->Angle) * mast->Length));
+    Line(from, At(MastHead(*mast).x(), MastHead(*mast).y()));
   }
   if (mHull.Present) {
     UseHullPen();
@@ -422,7 +464,7 @@ void tPlanPainter::SagittalView() {
   }
   SetPenWidth(1);
   SternLabel(At(0.0, height));
-  if (sail) SailOutline(*sail);
+  if (sail) SailOutline(outline);
   GravityMark(mShip.GravityCentre.x, mShip.GravityCentre.z);
   Waterline();
   ScaleBar(10.0, QStringLiteral("10 m"));

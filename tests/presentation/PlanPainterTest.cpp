@@ -77,28 +77,44 @@ double RigTop(const tShip& ship) {
   return top;
 }
 
+// The rig view and the view from above hold, along the ship, the hull and every spar's foot and
+// head (m).
+std::pair<double, double> Along(const tShip& ship) {
+  double left = 0.0, right = ship.Hull->Length;
+  for (const auto& mast : ship.Masts)
+    for (double x : {double(mast->Foot.x), mast->Foot.x + std::cos(mast->Angle) * mast->Length})
+      if (std::isfinite(x)) left = std::min(left, x), right = std::max(right, x);
+  return {left, right};
+}
+
 // `outlinedTop`: the height of an outlined sail's head (m), which may raise the rig view's top.
 tMapping Expected(tPlanView view, const tShip& ship, const tPlanFrame& frame, int band, float outlinedTop = 0.0f) {
   const tHull& hull = *ship.Hull;
   const int textHeight = Metrics().height();
   int left = Metrics().horizontalAdvance(QStringLiteral("Stern  ")), top = textHeight + 20, right = 20;
   double ex = hull.Length, ey = hull.Height;
+  const auto [fore, aft] = Along(ship);
   tMapping m;
   m.Origin = hull.Length / 2;
   switch (view) {
-    case LongitudinalPlane: top = textHeight, right = 10, ey = hull.Beam, m.Sense = 1.0; break;
-    case SagittalPlane: ey = std::max(static_cast<float>(RigTop(ship)), outlinedTop); break;
+    case LongitudinalPlane: top = textHeight, right = 10, ex = aft - fore, ey = hull.Beam, m.Sense = 1.0; break;
+    case SagittalPlane:
+      ex = aft - fore, ey = std::max(static_cast<float>(RigTop(ship)), outlinedTop), m.Origin = (fore + aft) / 2;
+      break;
     case HullTransversalPlane: left = 50, right = 10, ex = hull.Beam, m.Origin = 0.0; break;
     default: left = Metrics().horizontalAdvance(QStringLiteral("Poupe  ")); break;
   }
-  m.Scale = static_cast<float>(std::min((frame.BandHeight - top - 20) / ey, (frame.Width - left - right) / ex));
+  const double byHeight = (frame.BandHeight - top - 20) / ey, byWidth = (frame.Width - left - right) / ex;
+  m.Scale = static_cast<float>(std::min(byHeight, byWidth));
   const double bandTop = band * frame.BandHeight;
   if (view == LongitudinalPlane) {
-    m.CentreX = static_cast<int>(std::nearbyint(hull.Length / 2 * m.Scale + left));
+    m.CentreX = static_cast<int>(std::nearbyint((hull.Length / 2 - fore) * m.Scale + left));
     m.CentreY = static_cast<int>(std::nearbyint(hull.Beam / 2 * m.Scale + bandTop + top));
   } else {
+    // A rig the width limits is centred in the band's height.
+    const double spare = view == SagittalPlane && byWidth < byHeight ? (frame.BandHeight - top - 20) - ey * m.Scale : 0.0;
     m.CentreX = static_cast<int>(std::nearbyint((frame.Width - left - right) / 2.0 + left));
-    m.CentreY = static_cast<int>(std::nearbyint(ey * m.Scale + bandTop + top));
+    m.CentreY = static_cast<int>(std::nearbyint(ey * m.Scale + bandTop + top + spare / 2));
   }
   return m;
 }
@@ -430,6 +446,42 @@ TEST_F(PlanPainterTest, RigOfAHullWithoutLengthIsDrawn) {
   // Its foot lies under the centre-of-gravity mark.
   EXPECT_LE(red.bottom(), m.Y(1.5) - 3);
   EXPECT_GE(red.bottom(), m.Y(1.5) - 3 - 7);
+}
+
+// A bowsprit and a jib-boom beyond the bow stay inside the rig view and the view from above, a
+// low rig is centred in the band's height, and upright masts are discs from above.
+TEST_F(PlanPainterTest, RigAndViewFromAboveHoldSparsBeyondTheHull) {
+  AddMast(15.0f, 0.0f, 20.0, 0.3);
+  tMast& bowsprit = AddMast(29.0f, 2.5f, 12.0, 0.4);
+  bowsprit.SetAngleDeg(15.0);
+  const double end = 29.0 + 12.0 * std::cos(DegToRad(15.0));
+  const tPlanFrame frame{700, 300, 1};
+  for (tPlanView view : {SagittalPlane, LongitudinalPlane}) {
+    const QImage image = Paint({view}, frame, &bowsprit);
+    const tMapping m = Expected(view, Ship, frame, 0);
+    const QRect silver = Bounds(image, image.rect().adjusted(0, Metrics().height(), 0, -40), Is(Silver));
+    const QRect red = Bounds(image, image.rect(), Is(Red));
+    const QRect spars = view == SagittalPlane ? red : silver;
+    // Within the right margin, but for a thick line's round end.
+    EXPECT_LE(spars.right(), 700 - (view == SagittalPlane ? 20 : 10) + 2) << view;
+    EXPECT_NEAR(spars.right(), m.X(end), 2) << view;
+    EXPECT_GT(m.X(end), m.X(30.0) + 50) << view << ": beyond the bow";
+  }
+  // From above, the mainmast is a silver disc of its diameter about its foot.
+  const QImage above = Paint({LongitudinalPlane}, {700, 300, 1});
+  const tMapping m = Expected(LongitudinalPlane, Ship, {700, 300, 1}, 0);
+  const int radius = std::max((static_cast<int>(std::nearbyint(0.3 * m.Scale)) + 1) / 2, 2);
+  EXPECT_EQ(Bounds(above, QRect(m.X(15.0) - 10, m.Y(0.0) - 10, 21, 21), Is(Silver)),
+            QRect(m.X(15.0) - radius, m.Y(0.0) - radius, 2 * radius + 1, 2 * radius + 1));
+
+  // A rig the width limits sits in the middle of the band's height, not at its top.
+  Ship.Masts.clear();
+  AddMast(15.0f, 0.0f, 2.0);
+  const tPlanFrame wide{700, 460, 1};
+  const QImage low = Paint({SagittalPlane}, wide);
+  const QRect hull = Bounds(low, low.rect().adjusted(60, Metrics().height() + 1, 0, -30), IsBlack);
+  const int over = hull.top() - (Metrics().height() + 20), under = (460 - 20) - hull.bottom();
+  EXPECT_NEAR(over, under, 4) << hull.top() << " " << hull.bottom();
 }
 
 TEST_F(PlanPainterTest, SailPlaneBandStaysBlank) {
