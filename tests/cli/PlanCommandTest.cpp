@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 
 #include "CliTestSupport.h"
@@ -48,7 +49,7 @@ TEST(PlanCommand, BadArgumentsAreRefusedAndWriteNoFile) {
     const char* Message;
   };
   const tCase cases[] = {
-      {"unknown view", {"--view", "deck"}, "--view: 'deck' is not hull or rig"},
+      {"unknown view", {"--view", "deck"}, "--view: 'deck' is not hull, rig or sail-plan"},
       {"mast without the rig", {"--mast", "0"}, "--mast goes with --view rig only"},
       {"mast not a number", {"--view", "rig", "--mast", "-1"}, "--mast: '-1' is not a mast number (0, 1, ...)"},
       {"mast out of range", {"--view", "rig", "--mast", "11"}, "--mast: 11 is not a mast of the ship (0 to 10)"},
@@ -57,6 +58,12 @@ TEST(PlanCommand, BadArgumentsAreRefusedAndWriteNoFile) {
       {"height below one pixel a view", {"--height", "2"}, "--height: '2' is not a size from 3 to 16384 pixels for the hull view"},
       {"height not a number", {"--view", "rig", "--height", "tall"},
        "--height: 'tall' is not a size from 1 to 16384 pixels for the rig view"},
+      {"scale of the hull", {"--scale", "1:50"}, "--scale goes with --view sail-plan only"},
+      {"scale not a scale", {"--view", "sail-plan", "--scale", "1:0"}, "--scale: '1:0' is not a scale from 1:1 to 1:100000, such as 1:50"},
+      {"scale and a size", {"--view", "sail-plan", "--scale", "50", "--width", "800"},
+       "--scale sizes the drawing itself: leave out --width and --height"},
+      {"paper without a scale", {"--view", "sail-plan", "--paper", "A3"}, "--paper goes with --scale only"},
+      {"unknown paper", {"--view", "sail-plan", "--scale", "1:50", "--paper", "letter"}, "--paper: 'letter' is not A4, A3 or A2"},
   };
   tTestFolder folder;
   for (const tCase& c : cases) {
@@ -72,6 +79,10 @@ TEST(PlanCommand, BadArgumentsAreRefusedAndWriteNoFile) {
     EXPECT_EQ(run.ExitCode, 2) << output.toStdString();
     EXPECT_FALSE(FileExists(folder.Path(output)));
   }
+  // A picture has no scale to print at.
+  const tCliRun picture = RunTool({"plan", Frigate, "--view", "sail-plan", "--scale", "1:50", "-o", folder.Path("plan.png")});
+  EXPECT_EQ(picture.ExitCode, 2);
+  EXPECT_NE(picture.Err.find("does not end in .pdf or .svg, which --scale draws"), std::string::npos) << picture.Err;
   EXPECT_EQ(RunTool({"plan", Frigate}).ExitCode, 2);  // no output
   EXPECT_EQ(RunTool({"plan", "-o", folder.Path("plan.png")}).ExitCode,
             2);  // no ship
@@ -142,4 +153,28 @@ TEST(PlanCommand, AFolderThatIsMissingIsAFileError) {
   const tPlanRun run = RunPlanProcess({Frigate, "-o", output});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_NE(run.Err.find("velaquin-cli plan: Could not write"), std::string::npos) << run.Err;
+}
+
+// The sail plan on screen's terms, and to scale on pages of the paper asked for.
+TEST(PlanCommand, SailPlanToPngAndToScaleOnA3) {
+  tTestFolder folder;
+  const QString png = folder.Path("sails.png");
+  tPlanRun run = RunPlanProcess({Frigate, "--view", "sail-plan", "-o", png, "--width", "1000", "--height", "700"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const QImage image(png);
+  ASSERT_EQ(image.size(), QSize(1000, 700));
+  // The sails' canvas fills a good part of it.
+  EXPECT_GT(CountPixels(image, [](QColor c) { return c == QColor(243, 236, 214); }), 50000);
+
+  const QString pdf = folder.Path("sails.pdf");
+  run = RunPlanProcess({Frigate, "--view", "sail-plan", "--scale", "1:100", "--paper", "a3", "-o", pdf});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  const std::string bytes = ReadFile(pdf);
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  // A3 pages, turned either way, and no others.
+  const QString text = QString::fromLatin1(bytes.c_str(), static_cast<qsizetype>(bytes.size()));
+  const auto boxes = text.count(QRegularExpression(R"(/MediaBox \[0 0 [\d.]+ [\d.]+\])"));
+  const auto a3 = text.count(QRegularExpression(R"(/MediaBox \[0 0 (842(\.0*)? 1191|1191(\.0*)? 842)(\.0*)?\])"));
+  EXPECT_GE(boxes, 1);
+  EXPECT_EQ(a3, boxes);
 }
