@@ -40,25 +40,13 @@ QByteArray Contents(const QString& path) {
 
 const tPlanTitle Title{QStringLiteral("/ships/Test.ship"), QStringLiteral("not to scale"), QDate(2026, 12, 15)};
 
-// A 30 m hull with one mast at mid-length carrying a square sail and a gaff sail.
+// The ship with one mast, a square sail across it and a gaff sail abaft it.
 class SailPlanTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Ship.Name = "Test ship";
-    Ship.Hull = std::make_unique<tHull>(Ship, 0);
-    Ship.Hull->Length = 30.0;
-    Ship.Hull->Beam = 6.0;
-    Ship.Hull->Height = 3.0;
-    Ship.Hull->Thickness = 0.1;
-    Ship.Rudder = std::make_unique<tRudder>(Ship);
-    Ship.Rudder->Area = 2.0;
-    tMast& mast = Ship.AddMast(nullptr);
-    mast.Foot = {15.0f, 0.0f, 0.0f, 0.0f};
-    mast.Length = 24.0;
-    mast.Diameter = 0.4;
-    Square = &AddSail(skSquare, 15.0f, 22.0f, 8.0, 10.0, 8.0);
-    Gaff = &AddSail(skGaff, 14.8f, 14.0f, 5.0, 9.0, 8.0);
-    Ship.Rebuild();
+    BuildSquareAndGaffShip(Ship);
+    Square = Ship.Sails[0].get();
+    Gaff = Ship.Sails[1].get();
   }
   tSail& AddSail(int kind, float x, float z, double head, double foot, double height) {
     tSail& sail = Ship.AddSail(kind, *Ship.Masts.front());
@@ -287,7 +275,7 @@ TEST_F(SailPlanTest, SheetListsSailAreasDimensionsAndTitle) {
   ASSERT_EQ(SaveSailPlan(path, Ship, nullptr, {1000, 700}, Title), QString());
   const QString svg = QString::fromUtf8(Contents(path));
   const QString expected[] = {
-      "Test ship",   "Test.ship",  "not to scale",      "2026-12-15",
+      "Square and gaff", "Test.ship",  "not to scale",      "2026-12-15",
       "Square",      "1 reef",     QLocale().toString(Square->Area * Square->ReefRatios[1], 'f', 1),
       "Gaff",        "set",        QLocale().toString(Gaff->Area, 'f', 1),
       "Total set",   "Length over all", "Length on deck", QLocale().toString(30.0, 'f', 2) + " m",

@@ -51,6 +51,18 @@ void BuildOneSailShip(tShip& ship) {
   ship.Rebuild();
 }
 
+void BuildSquareAndGaffShip(tShip& ship) {
+  ship.Clear();
+  ship.Name = "Square and gaff";
+  Hull(ship, 30.0, 6.0, 3.0, 0.1);
+  ship.Rudder = std::make_unique<tRudder>(ship);
+  ship.Rudder->Area = 2.0;
+  tMast& mast = Mast(ship, nullptr, 15.0f, 0.0f, 24.0, 0.4);
+  Sail(ship, skSquare, mast, 15.0f, 22.0f, 8.0, 10.0, 8.0);
+  Sail(ship, skGaff, mast, 14.8f, 14.0f, 5.0, 9.0, 8.0);
+  ship.Rebuild();
+}
+
 void BuildThreeMaster(tShip& ship) {
   ship.Clear();
   ship.Name = "Three-master";
