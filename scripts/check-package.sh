@@ -77,7 +77,9 @@ offered=$(PATH="$usr/bin:$PATH" bash -c '
   complete_at() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
                   _velaquin_cli velaquin-cli "${COMP_WORDS[-1]}" "${COMP_WORDS[-2]}"; echo "${COMPREPLY[*]}"; }
   complete_at velaquin-cli re
-  complete_at velaquin-cli simulate --st' _ "$usr/share/bash-completion/completions/velaquin-cli")
-[ "$offered" = $'report render\n--static --steps' ] || fail "bash completion offered: $offered"
+  complete_at velaquin-cli simulate --st
+  complete_at velaquin-cli render Knorr.ship --camera ""
+  complete_at velaquin-cli simulate Knorr.ship --steps ""' _ "$usr/share/bash-completion/completions/velaquin-cli")
+[ "$offered" = $'report render\n--static --steps\nfree tracking onboard' ] || fail "bash completion offered: $offered"
 
 echo "Package $(basename "$deb") checked: $(dpkg-deb -c "$deb" | wc -l) entries."
