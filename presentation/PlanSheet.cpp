@@ -46,6 +46,11 @@ const tPaperEntry& Entry(tPaper paper) {
 
 constexpr double LargestScale = 1.0, SmallestScale = 100000.0;  // the N of 1:N
 
+QString ScaleProblem(double scale) {
+  if (std::isfinite(scale) && scale >= LargestScale && scale <= SmallestScale) return {};
+  return QStringLiteral("%1 is not a scale to print at").arg(ScaleText(scale));
+}
+
 }  // namespace
 
 QStringList PaperNames() {
@@ -74,7 +79,7 @@ std::optional<double> ParseScale(const QString& text) {
   if (number.startsWith(QLatin1String("1:"))) number = number.mid(2).trimmed();
   bool ok = false;
   const double denominator = QLocale::c().toDouble(number, &ok);
-  if (!ok || !std::isfinite(denominator) || denominator < LargestScale || denominator > SmallestScale) return std::nullopt;
+  if (!ok || !ScaleProblem(denominator).isEmpty()) return std::nullopt;
   return denominator;
 }
 
@@ -106,9 +111,17 @@ QPointF tTiling::Origin(int row, int column) const {
   return {column * (Printable.width() - TileOverlap), row * (Printable.height() - TileOverlap)};
 }
 
+bool IsSheetSize(QSizeF sheet) {
+  return std::isfinite(sheet.width()) && std::isfinite(sheet.height()) && sheet.width() >= 0.0 && sheet.height() >= 0.0;
+}
+
+std::optional<tTiling> TileSheetOnPage(QSizeF sheet, QSizeF page) {
+  if (!IsSheetSize(sheet)) return std::nullopt;
+  return Turned(sheet, page, page.width() > page.height());
+}
+
 std::optional<tTiling> TileSheet(QSizeF sheet, QSizeF paperUpright) {
-  if (!std::isfinite(sheet.width()) || !std::isfinite(sheet.height()) || sheet.width() < 0.0 || sheet.height() < 0.0)
-    return std::nullopt;
+  if (!IsSheetSize(sheet)) return std::nullopt;
   const tTiling landscape = Turned(sheet, paperUpright.transposed(), true);
   const tTiling upright = Turned(sheet, paperUpright, false);
   // Counted in doubles: a huge sheet's count does not fit an int.
@@ -116,13 +129,12 @@ std::optional<tTiling> TileSheet(QSizeF sheet, QSizeF paperUpright) {
   return count(upright) < count(landscape) ? upright : landscape;
 }
 
-QString TooManyPagesMessage(const tTiling& tiling, const tScaledPlan& plan) {
+QString TooManyPagesMessage(const tTiling& tiling, double scale, const QString& paper) {
   const double pages = double(tiling.Columns) * tiling.Rows;
   if (pages <= MaximumSheetPages) return {};
   return QStringLiteral("the drawing at %1 would take %2 pages of %3, more than the %4 it may take; choose a smaller "
                         "scale or a larger paper")
-      .arg(ScaleText(plan.Scale), pages >= LargestCount ? QStringLiteral("millions of") : QString::number(pages, 'f', 0),
-           PaperName(plan.Paper))
+      .arg(ScaleText(scale), pages >= LargestCount ? QStringLiteral("millions of") : QString::number(pages, 'f', 0), paper)
       .arg(MaximumSheetPages);
 }
 
@@ -236,12 +248,14 @@ void PaintOverlapMarks(QPainter& painter, const tTiling& tiling, QPointF sheetOr
   }
 }
 
-}  // namespace
-
+// Every page of the tiling, the first on the device's current page, then a new page each.
 void PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const tPlanSheet& sheet, const tTiling& tiling,
                      const QString& shipName) {
   const double perMm = device.logicalDpiX() / 25.4;
-  const QRectF printable(QPointF(PageMargin, PageMargin) * perMm, tiling.Printable * perMm);
+  // Painting starts at the corner of the device's paint area; the margins are measured from the
+  // paper's. (Moved by hand, not by a painter transform: a PDF then keeps plain strokes.)
+  const QPointF paper = -QPointF(device.pageLayout().paintRectPixels(device.logicalDpiX()).topLeft());
+  const QRectF printable(paper + QPointF(PageMargin, PageMargin) * perMm, tiling.Printable * perMm);
   QFont labelFont = PlanSheetFont();
   labelFont.setPointSizeF(7.0);
   for (int r = 0; r < tiling.Rows; ++r) {
@@ -256,7 +270,7 @@ void PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const tPlanSh
       if (tiling.PageCount() > 1) {
         painter.setFont(labelFont);
         painter.setPen(Qt::black);
-        painter.drawText(QPointF(PageMargin, tiling.Page.height() - PageMargin / 3) * perMm,
+        painter.drawText(paper + QPointF(PageMargin, tiling.Page.height() - PageMargin / 3) * perMm,
                          QStringLiteral("%1  ·  page %2 of %3: row %4 of %5, column %6 of %7")
                              .arg(shipName)
                              .arg(r * tiling.Columns + c + 1)
@@ -268,6 +282,23 @@ void PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const tPlanSh
       }
     }
   }
+}
+
+}  // namespace
+
+QString PrintScaledPlans(QPagedPaintDevice& device, const tShip& ship, const tShipPart* highlighted, double scale,
+                         const tPlanTitle& title) {
+  if (const QString problem = ScaleProblem(scale); !problem.isEmpty()) return problem;
+  const tPlanSheet sheet(ship, highlighted, scale, title, device);
+  const QPageLayout layout = device.pageLayout();
+  const std::optional<tTiling> tiling = TileSheetOnPage(sheet.Size(), layout.fullRect(QPageLayout::Millimeter).size());
+  if (!tiling) return QStringLiteral("the drawing has no size");
+  if (const QString tooMany = TooManyPagesMessage(*tiling, scale, layout.pageSize().name()); !tooMany.isEmpty())
+    return tooMany;
+  QPainter painter;
+  if (!painter.begin(&device)) return QStringLiteral("the drawing could not be started");
+  PaintSheetPages(painter, device, sheet, *tiling, FromWindows1252(ship.Name));
+  return painter.end() ? QString() : QStringLiteral("the drawing could not be finished");
 }
 
 // --- files ----------------------------------------------------------------------------------
@@ -290,8 +321,7 @@ QString SaveScaledPlans(const QString& fileName, const tShip& ship, const tShipP
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   if (!ScaledPlanFileSuffixes().contains(suffix))
     return WriteError(fileName, QStringLiteral("plans to scale are written as .pdf or .svg files, by the name's extension"));
-  if (!std::isfinite(plan.Scale) || plan.Scale < LargestScale || plan.Scale > SmallestScale)
-    return WriteError(fileName, QStringLiteral("%1 is not a scale to print at").arg(ScaleText(plan.Scale)));
+  if (const QString problem = ScaleProblem(plan.Scale); !problem.isEmpty()) return WriteError(fileName, problem);
   const QString shipName = FromWindows1252(ship.Name);
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return WriteError(fileName, file.errorString());
@@ -300,16 +330,14 @@ QString SaveScaledPlans(const QString& fileName, const tShip& ship, const tShipP
     pdf.setResolution(PdfDpi);
     pdf.setCreator(QStringLiteral("Velaquin"));
     pdf.setTitle(QStringLiteral("%1, sail plan %2").arg(shipName, ScaleText(plan.Scale)));
-    const tPlanSheet sheet(ship, highlighted, plan.Scale, title, pdf);
-    const std::optional<tTiling> tiling = TileSheet(sheet.Size(), PaperSize(plan.Paper));
+    // Turned the way that takes fewer pages.
+    const std::optional<tTiling> tiling =
+        TileSheet(tPlanSheet(ship, highlighted, plan.Scale, title, pdf).Size(), PaperSize(plan.Paper));
     if (!tiling) return WriteError(fileName, QStringLiteral("the drawing has no size"));
-    if (const QString tooMany = TooManyPagesMessage(*tiling, plan); !tooMany.isEmpty()) return WriteError(fileName, tooMany);
     pdf.setPageLayout(QPageLayout(QPageSize(PaperPageSize(plan.Paper)),
                                   tiling->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&pdf)) return WriteError(fileName, QStringLiteral("the drawing could not be started"));
-    PaintSheetPages(painter, pdf, sheet, *tiling, shipName);
-    if (!painter.end()) return WriteError(fileName, QStringLiteral("the drawing could not be finished"));
+    if (const QString error = PrintScaledPlans(pdf, ship, highlighted, plan.Scale, title); !error.isEmpty())
+      return WriteError(fileName, error);
   } else {
     QSvgGenerator svg;
     svg.setResolution(SvgDpi);

@@ -57,8 +57,10 @@ struct tTiling {
   QPointF Origin(int row, int column) const;
 };
 
-// The pages a sheet of `sheet` mm takes on `paper`, turned the way that takes fewer (landscape
-// when both take as many); none when the sheet has no finite size.
+// The pages a sheet of `sheet` mm takes on pages of `page` mm as they are turned; none when
+// the sheet has no finite size.
+std::optional<tTiling> TileSheetOnPage(QSizeF sheet, QSizeF page);
+// The same on `paper`, turned the way that takes fewer pages (landscape when both take as many).
 std::optional<tTiling> TileSheet(QSizeF sheet, QSizeF paperUpright);
 
 // --- the sheet ------------------------------------------------------------------------------
@@ -92,16 +94,18 @@ class tPlanSheet {
 
 // --- pages and files ------------------------------------------------------------------------
 
-// Paints every page of the tiling on a device already set to its paper and orientation, with
-// no margins of its own: the first page on the current one, then a new page each.
-void PaintSheetPages(QPainter& painter, QPagedPaintDevice& device, const tPlanSheet& sheet, const tTiling& tiling,
-                     const QString& shipName);
-
 // What a to-scale file holds.
 struct tScaledPlan {
   double Scale = 50.0;  // the N of 1:N
   tPaper Paper = tPaper::A4;
 };
+
+// Paints the sail plan at 1:`scale` over as many pages of `device` as it takes, on its paper as
+// set (size and orientation); the device's own margins are not used, its painting origin must be
+// the paper's corner (a printer set to full page). Returns an error message, empty on success;
+// a sheet needing more than MaximumSheetPages pages paints nothing.
+QString PrintScaledPlans(QPagedPaintDevice& device, const tShip& ship, const tShipPart* highlighted, double scale,
+                         const tPlanTitle& title);
 
 // Writes the sail plan to scale: a PDF tiled over pages of the paper, or an SVG of the whole
 // sheet at its true size (the paper does not apply). The file is replaced only once complete.
@@ -113,5 +117,5 @@ QString SaveScaledPlans(const QString& fileName, const tShip& ship, const tShipP
 // The extensions SaveScaledPlans writes: "pdf", "svg".
 QStringList ScaledPlanFileSuffixes();
 
-// The message for a sheet that takes too many pages, empty when it does not.
-QString TooManyPagesMessage(const tTiling& tiling, const tScaledPlan& plan);
+// The message for a sheet that takes too many pages of `paper` at 1:`scale`, empty when it does not.
+QString TooManyPagesMessage(const tTiling& tiling, double scale, const QString& paper);

@@ -17,6 +17,11 @@ QList<QByteArray> PdfPageContents(const QByteArray& pdf) {
     const qsizetype end = pdf.indexOf("endstream", at);
     if (end < 0) break;
     const QByteArray compressed = pdf.mid(at, end - at);
+    const qsizetype dictionary = pdf.lastIndexOf("<<", at);
+    if (!pdf.mid(dictionary, at - dictionary).contains("/FlateDecode")) {
+      at = end;
+      continue;
+    }
     // qUncompress reads the expected size from four big-endian bytes in front; it grows its
     // buffer when the guess is short.
     QByteArray framed(4, '\0');
@@ -29,7 +34,7 @@ QList<QByteArray> PdfPageContents(const QByteArray& pdf) {
   return pages;
 }
 
-QList<QLineF> PdfStraightStrokes(const QByteArray& content) {
+QList<QLineF> PdfStraightStrokes(const QByteArray& content, double pageHeight) {
   const QString text = QString::fromLatin1(content);
   static const QRegularExpression matrix(R"(([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+) cm\n)");
   const QRegularExpressionMatch page = matrix.match(text);
@@ -37,10 +42,9 @@ QList<QLineF> PdfStraightStrokes(const QByteArray& content) {
   // Device units to points, then points (origin bottom-left) to mm from the top-left.
   const QTransform toPoints(page.captured(1).toDouble(), page.captured(2).toDouble(), page.captured(3).toDouble(),
                             page.captured(4).toDouble(), page.captured(5).toDouble(), page.captured(6).toDouble());
-  const double pageHeight = page.captured(6).toDouble();
   const auto toMm = [&](QPointF device) {
     const QPointF points = toPoints.map(device);
-    return QPointF(points.x(), pageHeight - points.y()) * MmPerPoint;
+    return QPointF(points.x() * MmPerPoint, pageHeight - points.y() * MmPerPoint);
   };
   QList<QLineF> strokes;
   static const QRegularExpression line(R"((?:^|\n)([-\d.]+) ([-\d.]+) m\n([-\d.]+) ([-\d.]+) l\nS\n)");
@@ -50,6 +54,11 @@ QList<QLineF> PdfStraightStrokes(const QByteArray& content) {
                       toMm({found.captured(3).toDouble(), found.captured(4).toDouble()}));
   }
   return strokes;
+}
+
+double PdfPageHeight(const QByteArray& pdf) {
+  static const QRegularExpression mediaBox(R"(/MediaBox \[[-\d.]+ [-\d.]+ [-\d.]+ ([-\d.]+)\])");
+  return mediaBox.match(QString::fromLatin1(pdf)).captured(1).toDouble() * MmPerPoint;
 }
 
 int PdfPageCount(const QByteArray& pdf) {

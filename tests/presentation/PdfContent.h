@@ -10,8 +10,11 @@
 QList<QByteArray> PdfPageContents(const QByteArray& pdf);
 
 // The two-point paths of a page's content ("x y m  x y l  S"), mapped through the page's
-// matrix into millimetres from the page's top-left corner.
-QList<QLineF> PdfStraightStrokes(const QByteArray& content);
+// matrix into millimetres from the top-left corner of a page `pageHeight` mm high.
+QList<QLineF> PdfStraightStrokes(const QByteArray& content, double pageHeight);
+
+// The height of the file's first page (its MediaBox), in mm.
+double PdfPageHeight(const QByteArray& pdf);
 
 // The number of pages in the page tree.
 int PdfPageCount(const QByteArray& pdf);

@@ -24,6 +24,23 @@ QByteArray Contents(const QString& path) {
 
 const tPlanTitle Title{QStringLiteral("Three-master.ship"), QStringLiteral("1:50"), QDate(2026, 12, 15)};
 
+// The straight strokes of the PDF that start where the layout puts the scale bar's left end, on
+// every page that shows it (mm on the page).
+QList<QLineF> ScaleBarStrokes(const QByteArray& pdf, const tPlanSheet& sheet, const tTiling& tiling) {
+  const QList<QByteArray> pages = PdfPageContents(pdf);
+  if (pages.size() != tiling.PageCount()) return {};
+  QList<QLineF> bars;
+  for (int r = 0; r < tiling.Rows; ++r) {
+    for (int c = 0; c < tiling.Columns; ++c) {
+      const QPointF start = QPointF(PageMargin, PageMargin) + sheet.ScaleBarStart() - tiling.Origin(r, c);
+      if (!QRectF(QPointF(PageMargin, PageMargin), tiling.Printable).contains(start)) continue;
+      for (const QLineF& stroke : PdfStraightStrokes(pages[r * tiling.Columns + c], PdfPageHeight(pdf)))
+        if (QLineF(stroke.p1(), start).length() < 0.01) bars << stroke;
+    }
+  }
+  return bars;
+}
+
 class PlanSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,24 +122,13 @@ TEST_F(PlanSheetTest, TenMetreBarAtOneToFiftyMeasures200Millimetres) {
   const tPlanSheet sheet = SheetAt(50.0);
   const std::optional<tTiling> tiling = TileSheet(sheet.Size(), PaperSize(tPaper::A3));
   ASSERT_TRUE(tiling);
-  const QList<QByteArray> pages = PdfPageContents(Contents(path));
-  ASSERT_EQ(pages.size(), tiling->PageCount());
-  int found = 0;
-  for (int r = 0; r < tiling->Rows; ++r) {
-    for (int c = 0; c < tiling->Columns; ++c) {
-      const QPointF start = QPointF(PageMargin, PageMargin) + sheet.ScaleBarStart() - tiling->Origin(r, c);
-      if (start.x() < PageMargin || start.y() < PageMargin || start.x() > tiling->Page.width() - PageMargin ||
-          start.y() > tiling->Page.height() - PageMargin)
-        continue;
-      for (const QLineF& stroke : PdfStraightStrokes(pages[r * tiling->Columns + c])) {
-        if (QLineF(stroke.p1(), start).length() > 0.01) continue;
-        ++found;
-        EXPECT_NEAR(stroke.dx(), 200.0, 0.01);
-        EXPECT_NEAR(stroke.dy(), 0.0, 0.01);
-      }
-    }
+  const QList<QLineF> bars = ScaleBarStrokes(Contents(path), sheet, *tiling);
+  ASSERT_FALSE(bars.isEmpty()) << "the bar's edge where the layout puts it";
+  for (const QLineF& bar : bars) {
+    EXPECT_NEAR(bar.dx(), 200.0, 0.01);
+    EXPECT_NEAR(bar.dy(), 0.0, 0.01);
   }
-  EXPECT_GE(found, 1) << "the bar's edge where the layout puts it";
+
 }
 
 TEST_F(PlanSheetTest, LargeDrawingIsTiledOverPagesOfThePaper) {
@@ -141,6 +147,35 @@ TEST_F(PlanSheetTest, LargeDrawingIsTiledOverPagesOfThePaper) {
   // Every page is A4, turned as the tiling says.
   const QString mediaBox = tiling->Landscape ? R"(/MediaBox \[0 0 842(\.0*)? 595(\.0*)?\])" : R"(/MediaBox \[0 0 595(\.0*)? 842(\.0*)?\])";
   EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(mediaBox)), tiling->PageCount());
+}
+
+// A printer keeps the paper and the way it is turned that the user chose in its dialog.
+TEST_F(PlanSheetTest, PrintsOnThePaperTheDeviceIsSetTo) {
+  QBuffer buffer;
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  QPdfWriter printer(&buffer);
+  printer.setResolution(600);
+  printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5)));
+  ASSERT_EQ(PrintScaledPlans(printer, Ship, nullptr, 72.0, Title), QString());
+  const tPlanSheet sheet(Ship, nullptr, 72.0, Title, printer);
+  const std::optional<tTiling> tiling = TileSheetOnPage(sheet.Size(), QPageSize(QPageSize::Letter).size(QPageSize::Millimeter).transposed());
+  ASSERT_TRUE(tiling);
+  EXPECT_TRUE(tiling->Landscape);
+  EXPECT_GT(tiling->PageCount(), 1);
+  const QByteArray pdf = buffer.data();
+  EXPECT_EQ(PdfPageCount(pdf), tiling->PageCount());
+  EXPECT_EQ(QString::fromLatin1(pdf).count(QRegularExpression(R"(/MediaBox \[0 0 792(\.0*)? 612(\.0*)?\])")), tiling->PageCount());
+  // Placed from the paper's corner, not from the device's margins: 10 m at 1:72.
+  const QList<QLineF> bars = ScaleBarStrokes(pdf, sheet, *tiling);
+  ASSERT_FALSE(bars.isEmpty());
+  for (const QLineF& bar : bars) EXPECT_NEAR(bar.length(), 10000.0 / 72.0, 0.01);
+
+  // Too large a drawing is refused before anything is printed.
+  QBuffer refused;
+  ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
+  QPdfWriter small(&refused);
+  EXPECT_TRUE(PrintScaledPlans(small, Ship, nullptr, 1.0, Title).contains("pages of A4"));
+  EXPECT_EQ(PdfPageCount(refused.data()), 0);
 }
 
 TEST_F(PlanSheetTest, SvgIsTheWholeSheetAtItsTrueSize) {
