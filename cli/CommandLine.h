@@ -24,6 +24,7 @@ enum tExitCode : int {
   ExitSuccess = 0,
   ExitFileError = 1,  // a ship file could not be read or written
   ExitUsage = 2,      // bad command line
+  ExitCapsized = 3,   // simulate: the ship capsized, the run stopped there
 };
 
 void WriteText(std::ostream& stream, const QString& text);  // as UTF-8

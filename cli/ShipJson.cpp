@@ -197,7 +197,7 @@ void AppendShipJson(std::string& text, const tShip& ship) {
 
   json.Field("WorldPosition", ship.WorldPosition);
   json.Field("HeadingDeg", ship.HeadingDeg());
-  json.Field("Heel", ship.Heel);
+  json.Field("Heel", ship.NormalisedHeel());
   json.Field("Velocity", ship.Velocity);
   json.Field("YawRate", ship.YawRate);
   json.Field("RollRate", ship.RollRate);

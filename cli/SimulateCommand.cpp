@@ -1,10 +1,13 @@
-// velaquin-cli simulate SHIP [situation] [--steps N] [--dt S] [--json | --csv]: sets the situation
-// and the manoeuvre the way the window does, runs motion steps and prints the track or the state.
+// velaquin-cli simulate SHIP [situation] [--steps N] [--dt S] [--json | --csv] [--keep-going]: sets
+// the situation and the manoeuvre the way the window does, runs motion steps until the last or a
+// capsize and prints the track or the state.
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "Capsize.h"
 #include "Commands.h"
 #include "Ship.h"
 #include "ShipJson.h"
@@ -29,10 +32,12 @@ struct tSimulation {
   long long Steps = 0;
   double Dt = 0.04;  // s
   bool Csv = false;
+  bool KeepGoing = false;  // sail on past a capsize
 };
 
-// Runs the simulation on a loaded ship and writes its output.
-void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
+// Runs the simulation on a loaded ship and writes its output. Gives the time of the capsize that
+// ended the run early, if one did.
+std::optional<double> Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
   ApplySituation(ship, simulation.Situation);
   if (ship.Rudder) ship.Rudder->SetAngleDeg(simulation.RudderDeg);
   for (const tTrimOrder& trim : simulation.Trims) {
@@ -47,15 +52,18 @@ void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
   constexpr std::size_t flushSize = 1 << 16;
   text.reserve(flushSize + 256);
   if (simulation.Csv) AppendTrajectoryCsvHeader(text);
-  for (long long step = 1; step <= simulation.Steps; ++step) {
+  std::optional<double> capsized;
+  for (long long step = 1; step <= simulation.Steps && !capsized; ++step) {
     ship.Step(simulation.Dt);
     if (simulation.Static) HoldAtOrigin(ship);
+    const double time = static_cast<double>(step) * simulation.Dt;  // s
+    if (!simulation.KeepGoing && HasCapsized(ship)) capsized = time;
     if (!simulation.Csv) continue;
-    AppendTrajectoryCsvLine(text, TrajectorySampleOf(ship, static_cast<double>(step) * simulation.Dt));
+    AppendTrajectoryCsvLine(text, TrajectorySampleOf(ship, time));
     if (text.size() >= flushSize) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
-      if (!out) return;  // nobody reads any more: the caller reports the failed write
+      if (!out) return capsized;  // nobody reads any more: the caller reports the failed write
     }
   }
   if (!simulation.Csv) {
@@ -63,6 +71,7 @@ void Simulate(tShip& ship, const tSimulation& simulation, std::ostream& out) {
     text += '\n';
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  return capsized;
 }
 
 }  // namespace
@@ -74,7 +83,10 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
                         "motion steps and prints the ship's state as JSON after the last step, or with --csv a\n"
                         "header and one line per step:\n"
                         "  t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s\n"
-                        "Every value defaults to 0. With 0 steps the forces of the situation are computed once.");
+                        "Every value defaults to 0. With 0 steps the forces of the situation are computed once.\n"
+                        "The run stops at the step where the heel passes the angle of vanishing stability (90\n"
+                        "degrees in the simple model): the output ends with that step, \"Capsized at t = ... s\"\n"
+                        "goes to standard error and the exit status is 3. --keep-going sails on regardless.");
   parser.AddPositional("SHIP", "The ship file to read.");
   QCommandLineParser& options = parser.Parser();
   tSimulation simulation;
@@ -105,7 +117,8 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
   const QCommandLineOption stepsOption("steps", "Number of motion steps (default 0).", "N");
   const QCommandLineOption jsonOption("json", "Print the ship's state after the last step as JSON (the default).");
   const QCommandLineOption csvOption("csv", "Print a CSV header and one line per step.");
-  options.addOptions({trimOption, trimSailOption, staticOption, stepsOption, jsonOption, csvOption});
+  const QCommandLineOption keepGoingOption("keep-going", "Run every step even after the ship has capsized.");
+  options.addOptions({trimOption, trimSailOption, staticOption, stepsOption, jsonOption, csvOption, keepGoingOption});
   if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
 
   for (const tRealOption& real : realOptions) {
@@ -126,6 +139,7 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
     return parser.UsageError(streams, "--json and --csv exclude each other");
   simulation.Csv = options.isSet(csvOption);
   simulation.Static = options.isSet(staticOption);
+  simulation.KeepGoing = options.isSet(keepGoingOption);
 
   // Group and sail trims in the order they were given.
   QStringList groupTrims = options.values(trimOption), sailTrims = options.values(trimSailOption);
@@ -149,6 +163,10 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
   }
   if (simulation.RudderSet && !ship.Rudder) return parser.UsageError(streams, "--rudder: the ship has no rudder");
 
-  Simulate(ship, simulation, streams.Out);
+  if (const auto capsized = Simulate(ship, simulation, streams.Out)) {
+    streams.Out.flush();  // the message comes last on a terminal too
+    WriteText(streams.Err, QString::fromStdString(CapsizeMessage(*capsized)) + '\n');
+    return ExitCapsized;
+  }
   return ExitSuccess;
 }

@@ -19,6 +19,11 @@ void tShip::Clear() {
   ResetMotion();
 }
 
+double tShip::NormalisedHeel() const {
+  // Exact: a heel already within the range comes back bit for bit.
+  return std::remainder(Heel, 2.0 * Pi);
+}
+
 void tShip::ResetMotion() {
   WorldPosition = NullVector;
   Velocity = NullVector;

@@ -44,7 +44,11 @@ class tShip : public tShipState {
   double HeadingDeg() const;  // degrees, [0, 360)
   void SetHeading(double angle);
   void SetHeadingDeg(double degrees);
-  double HeelDeg() const { return RadToDeg(Heel); }
+  // The heel as shown and written out: within half a turn either way, [-Pi, Pi] rad and
+  // [-180, 180] degrees, the same value as Heel while it is within that range. The state itself
+  // is never wrapped, so the motion stays as the model computes it.
+  double NormalisedHeel() const;
+  double HeelDeg() const { return RadToDeg(NormalisedHeel()); }
   tVector WorldToShip(const tVector& v) const;
   tVector GetShipFrameWind() const;
 

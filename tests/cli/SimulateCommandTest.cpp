@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "CliTestSupport.h"
@@ -224,6 +226,48 @@ TEST_F(SimulateCommandTest, StaticShipStaysAtTheOrigin) {
   EXPECT_NE(last[4], 0.0);
 }
 
+// The Knorr, yard braced 30 degrees in a 7 m/s beam wind, lays over within about a minute: the run
+// stops at the step that passes 90 degrees of heel, says so last and fails; --keep-going sails on
+// as before. No heel outside [-180, 180] is printed either way.
+TEST(SimulateCapsizeTest, StopsAtTheCapsizeUnlessToldToKeepGoing) {
+  const QStringList knorr{"simulate", VELAQUIN_SOURCE_DIR "/ships/Knorr.ship", "--wind-dir", "90", "--wind-speed", "7",
+                          "--trim", "0:30", "--steps", "3000", "--csv"};
+  const auto heels = [](const std::vector<std::string>& lines) {
+    std::vector<double> heel;
+    for (std::size_t i = 1; i < lines.size(); ++i) heel.push_back(CsvFields(lines[i])[4]);
+    return heel;
+  };
+
+  const tCliRun stopped = RunTool(knorr);
+  EXPECT_EQ(stopped.ExitCode, ExitCapsized);
+  const auto lines = SplitLines(stopped.Out);
+  ASSERT_GT(lines.size(), 3u);
+  ASSERT_LT(lines.size(), 3001u);
+  const std::vector<double> heel = heels(lines);
+  EXPECT_GT(std::fabs(heel.back()), 90.0);
+  for (std::size_t i = 0; i + 1 < heel.size(); ++i) ASSERT_LE(std::fabs(heel[i]), 90.0) << i;
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Capsized at t = %.2f s\n", CsvFields(lines.back())[0]);
+  EXPECT_EQ(stopped.Err, expected);
+
+  const tCliRun kept = RunTool(knorr + QStringList{"--keep-going"});
+  EXPECT_EQ(kept.ExitCode, ExitSuccess);
+  EXPECT_EQ(kept.Err, "");
+  const auto allLines = SplitLines(kept.Out);
+  ASSERT_EQ(allLines.size(), 3001u);
+  EXPECT_EQ(std::vector<std::string>(allLines.begin(), allLines.begin() + static_cast<long>(lines.size())), lines);
+  const std::vector<double> allHeel = heels(allLines);
+  EXPECT_GT(*std::max_element(allHeel.begin(), allHeel.end()), 170.0) << "she goes on over";
+  for (double h : allHeel) ASSERT_LE(std::fabs(h), 180.0);
+
+  // The JSON state is the one at the capsize, with its heel within half a turn.
+  const tCliRun json = RunTool(knorr.mid(0, knorr.size() - 1));
+  EXPECT_EQ(json.ExitCode, ExitCapsized);
+  EXPECT_EQ(json.Err, stopped.Err);
+  const QJsonObject state = QJsonDocument::fromJson(QByteArray::fromStdString(json.Out)).object();
+  EXPECT_NEAR(std::fabs(RadToDeg(state["Heel"].toDouble())), std::fabs(heel.back()), 1e-9);
+}
+
 // A ship with no sail has no centre of effort: JSON has no literal for that, so it is a string.
 TEST(SimulateCommandNewShipTest, NonFiniteNumbersAreStrings) {
   tTestFolder folder;
@@ -245,12 +289,13 @@ TEST(SimulateCommandNewShipTest, UnreadableShip) {
   EXPECT_EQ(run.Err, "velaquin-cli simulate: " + bad.toStdString() + ": Invalid numeric input\n");
 }
 
-// Every sample ship sails a few hundred steps in a beam wind and stays a number.
+// Every sample ship sails a few hundred steps in a beam wind and stays a number, even those that
+// lay over with their sails square and centred (the Caravel and the Cutter).
 class SimulateSampleTest : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(SimulateSampleTest, SailsInABeamWind) {
   const tCliRun run = RunTool({"simulate", ToQString(GetParam()), "--steps", "300", "--speed-x", "2", "--wind-dir", "90",
-                               "--wind-speed", "10"});
+                               "--wind-speed", "10", "--keep-going"});
   ASSERT_EQ(run.ExitCode, ExitSuccess) << run.Err;
   const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.Out)).object();
   for (const char* key : {"WorldPosition", "Velocity", "TotalForce"})
