@@ -73,6 +73,17 @@ void tShip::BuildSailGroups() {
   }
 }
 
+std::string tShip::SailGroupName(int group) const {
+  std::string name;
+  if (group >= 0 && static_cast<std::size_t>(group) < SailGroups.size()) {
+    for (const tSail* sail : SailGroups[static_cast<std::size_t>(group)]) {
+      if (!name.empty()) name += " + ";
+      name += sail->Name;
+    }
+  }
+  return name.empty() ? "Group " + std::to_string(group) : name;
+}
+
 tVector tShip::GetVelicCentre() const {
   tVector centre;
   double areaSum = 0.0;

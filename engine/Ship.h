@@ -56,6 +56,9 @@ class tShip : public tShipState {
   void UpdateSailPlan();
   void AssignSailGroups();
   void BuildSailGroups();
+  // A name for sail group `group` from its sails' names in sail-list order ("Fore course + Fore
+  // topsail"); "Group 7" for a group that holds no sail. 8-bit text, as the names are.
+  std::string SailGroupName(int group) const;
   tVector GetVelicCentre() const;
 
   // --- Forces and motion

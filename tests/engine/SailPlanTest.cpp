@@ -105,3 +105,17 @@ TEST_F(SailPlanFixture, VelicCentreOfTheEnabledSails) {
   enabled.Enabled = false;
   EXPECT_TRUE(std::isnan(ship.GetVelicCentre().x));  // no enabled sail: no centre
 }
+
+// A group is named after its sails, in sail-list order; a number that holds no sail keeps a number.
+TEST_F(SailPlanFixture, GroupNamesComeFromTheirSails) {
+  tMast& mast = ship.AddMast(nullptr);
+  Add(skCourse, mast, {4, 0, 10, 0}, 2, 4, 2).Name = "Fore course";
+  Add(skJib, mast, {8, 0, 10, 0}, 2, 4, 0).Name = "Jib";
+  Add(skSquare, mast, {4, 0, 14, 0}, 2, 4, 2).Name = "Fore topsail";
+  ship.Rebuild();
+  const struct {
+    int Group;
+    const char* Name;
+  } cases[] = {{2, "Fore course + Fore topsail"}, {0, "Jib"}, {1, "Group 1"}, {3, "Group 3"}, {-1, "Group -1"}};
+  for (const auto& c : cases) EXPECT_EQ(ship.SailGroupName(c.Group), c.Name) << c.Group;
+}
