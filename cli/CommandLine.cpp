@@ -33,8 +33,12 @@ int ReportUsageError(const tCliStreams& streams, const QString& command, const Q
   return ExitUsage;
 }
 
-int ReportFileError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message) {
+void ReportFileLine(const tCliStreams& streams, const QString& command, const QString& path, const QString& message) {
   WriteErrorLine(streams, command, ShownFileText(path, tFileTextPart::Whole) + ": " + message);
+}
+
+int ReportFileError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message) {
+  ReportFileLine(streams, command, path, message);
   return ExitFileError;
 }
 

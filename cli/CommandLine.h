@@ -31,8 +31,11 @@ void WriteText(std::ostream& stream, const QString& text);  // as UTF-8
 
 // Prints "velaquin-cli COMMAND: message" on standard error and gives ExitUsage.
 int ReportUsageError(const tCliStreams& streams, const QString& command, const QString& message);
-// Prints "velaquin-cli COMMAND: FILE: message" on standard error and gives ExitFileError: every
-// error about a file names it. The name is shown as file text is (ShownFileText).
+// Prints "velaquin-cli COMMAND: FILE: message" on standard error: what befell the work on FILE.
+// The name is shown as file text is (ShownFileText).
+void ReportFileLine(const tCliStreams& streams, const QString& command, const QString& path, const QString& message);
+// The same line for a file that could not be read, giving ExitFileError: every error about a
+// file names it.
 int ReportFileError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message);
 // The same for a file that could not be written: "velaquin-cli COMMAND: cannot write FILE: message".
 int ReportWriteError(const tCliStreams& streams, const QString& command, const QString& path, const QString& message);

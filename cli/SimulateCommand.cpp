@@ -86,7 +86,7 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
                         "Every value defaults to 0. With 0 steps the forces of the situation are computed once.\n"
                         "The run stops at the step where the heel passes the angle of vanishing stability (90\n"
                         "degrees in the simple model): the output ends with that step, \"Capsized at t = ... s\"\n"
-                        "goes to standard error and the exit status is 3. --keep-going sails on regardless.");
+                        "ends standard error and the exit status is 3. --keep-going sails on regardless.");
   parser.AddPositional("SHIP", "The ship file to read.");
   QCommandLineParser& options = parser.Parser();
   tSimulation simulation;
@@ -165,7 +165,7 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
 
   if (const auto capsized = Simulate(ship, simulation, streams.Out)) {
     streams.Out.flush();  // the message comes last on a terminal too
-    WriteText(streams.Err, QString::fromStdString(CapsizeMessage(*capsized)) + '\n');
+    ReportFileLine(streams, parser.Command(), shipPath, QString::fromStdString(CapsizeMessage(*capsized)));
     return ExitCapsized;
   }
   return ExitSuccess;

@@ -227,8 +227,8 @@ TEST_F(SimulateCommandTest, StaticShipStaysAtTheOrigin) {
 }
 
 // The Knorr, yard braced 30 degrees in a 7 m/s beam wind, lays over within about a minute: the run
-// stops at the step that passes 90 degrees of heel, says so last and fails; --keep-going sails on
-// as before. No heel outside [-180, 180] is printed either way.
+// stops at the step that passes 90 degrees of heel, says so last (naming the file) and fails;
+// --keep-going sails on as before. No heel outside [-180, 180] is printed either way.
 TEST(SimulateCapsizeTest, StopsAtTheCapsizeUnlessToldToKeepGoing) {
   const QStringList knorr{"simulate", VELAQUIN_SOURCE_DIR "/ships/Knorr.ship", "--wind-dir", "90", "--wind-speed", "7",
                           "--trim", "0:30", "--steps", "3000", "--csv"};
@@ -247,8 +247,8 @@ TEST(SimulateCapsizeTest, StopsAtTheCapsizeUnlessToldToKeepGoing) {
   EXPECT_GT(std::fabs(heel.back()), 90.0);
   for (std::size_t i = 0; i + 1 < heel.size(); ++i) ASSERT_LE(std::fabs(heel[i]), 90.0) << i;
   char expected[64];
-  std::snprintf(expected, sizeof expected, "Capsized at t = %.2f s\n", CsvFields(lines.back())[0]);
-  EXPECT_EQ(stopped.Err, expected);
+  std::snprintf(expected, sizeof expected, ": Capsized at t = %.2f s\n", CsvFields(lines.back())[0]);
+  EXPECT_EQ(stopped.Err, "velaquin-cli simulate: " + knorr[1].toStdString() + expected);
 
   const tCliRun kept = RunTool(knorr + QStringList{"--keep-going"});
   EXPECT_EQ(kept.ExitCode, ExitSuccess);
