@@ -3,11 +3,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "PhysicsModel.h"
 #include "Ship.h"
 
-double VanishingStabilityAngleDeg(const tShip&) { return 90.0; }
-
-bool HasCapsized(const tShip& ship) { return std::fabs(ship.HeelDeg()) > VanishingStabilityAngleDeg(ship); }
+bool HasCapsized(const tShip& ship) { return std::fabs(ship.HeelDeg()) > VanishingStabilityDeg(ship); }
 
 std::string CapsizeMessage(double timeS) {
   char digits[512];  // room for any double in fixed notation

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Capsize.h"
+#include "PhysicsModel.h"
 #include "Ship.h"
 #include "Situation.h"
 #include "TestShips.h"
@@ -37,7 +38,8 @@ TEST(CapsizeTest, CapsizedPastNinetyDegreesInTheSimpleModel) {
   tWorld world;
   tShip ship(world);
   BuildOneSailShip(ship);
-  EXPECT_EQ(VanishingStabilityAngleDeg(ship), 90.0);
+  ASSERT_EQ(ship.Physics, tPhysicsModel::Simple);
+  EXPECT_EQ(VanishingStabilityDeg(ship), 90.0);
   // The report's capsizing heel is a practical limit far short of the angle of vanishing stability.
   EXPECT_LT(RadToDeg(ship.CapsizeHeel), 90.0);
   const struct {
