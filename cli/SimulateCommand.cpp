@@ -51,7 +51,12 @@ std::optional<double> Simulate(tShip& ship, const tSimulation& simulation, std::
   std::string text;
   constexpr std::size_t flushSize = 1 << 16;
   text.reserve(flushSize + 256);
-  if (simulation.Csv) AppendTrajectoryCsvHeader(text);
+  // The controls stay as set for the whole run.
+  const tTrajectoryControls controls =
+      TrajectoryControlsOf(ship, simulation.Situation.WindSpeed, simulation.Situation.WindDirectionDeg);
+  tGroupColumns columns;
+  AddGroupColumns(columns, controls);
+  if (simulation.Csv) AppendTrajectoryCsvHeader(text, columns);
   std::optional<double> capsized;
   for (long long step = 1; step <= simulation.Steps && !capsized; ++step) {
     ship.Step(simulation.Dt);
@@ -59,7 +64,7 @@ std::optional<double> Simulate(tShip& ship, const tSimulation& simulation, std::
     const double time = static_cast<double>(step) * simulation.Dt;  // s
     if (!simulation.KeepGoing && HasCapsized(ship)) capsized = time;
     if (!simulation.Csv) continue;
-    AppendTrajectoryCsvLine(text, TrajectorySampleOf(ship, time));
+    AppendTrajectoryCsvLine(text, TrajectorySampleOf(ship, time), controls, columns);
     if (text.size() >= flushSize) {
       out.write(text.data(), static_cast<std::streamsize>(text.size()));
       text.clear();
@@ -82,7 +87,9 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
                         "rate of turn, heading, heel, then the wind), then the rudder and the sail trims, runs\n"
                         "motion steps and prints the ship's state as JSON after the last step, or with --csv a\n"
                         "header and one line per step:\n"
-                        "  t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s\n"
+                        "  t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s,\n"
+                        "  rudder_deg,wind_speed,wind_dir_deg,model, and for each sail group N gN_trim_deg,gN_reef\n"
+                        "(the trim of the group's first sail, the largest reef state of its sails: 7 furled).\n"
                         "Every value defaults to 0. With 0 steps the forces of the situation are computed once.\n"
                         "The run stops at the step where the heel passes the angle of vanishing stability (90\n"
                         "degrees in the simple model): the output ends with that step, \"Capsized at t = ... s\"\n"

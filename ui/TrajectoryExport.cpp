@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QSaveFile>
+#include <QSlider>
 
 #include "Prompter.h"
 #include "Text1252.h"
@@ -31,9 +32,14 @@ QString SaveTrajectoryCsv(const QString& fileName, const tTrajectoryRecord& reco
   constexpr std::size_t flushSize = 1 << 16;
   std::string text;
   text.reserve(flushSize + 256);
-  AppendTrajectoryCsvHeader(text);
+  const auto& changes = record.ControlChanges();
+  tGroupColumns columns;
+  for (const auto& change : changes) AddGroupColumns(columns, change.Controls);
+  AppendTrajectoryCsvHeader(text, columns);
+  std::size_t change = 0;
   for (std::size_t i = 0; i < record.Size(); ++i) {
-    AppendTrajectoryCsvLine(text, record[i]);
+    while (change + 1 < changes.size() && changes[change + 1].First <= i) ++change;
+    AppendTrajectoryCsvLine(text, record[i], changes[change].Controls, columns);
     if (text.size() >= flushSize && !write(text)) return WriteError(fileName, file.errorString());
   }
   if (!write(text)) return WriteError(fileName, file.errorString());
@@ -56,7 +62,7 @@ void TdlgShipViewer::CreateTrajectoryExport() {
 
 void TdlgShipViewer::RecordTrajectoryFrame(double SimulatedTime) {
   const bool first = TrajectoryRecord.Empty();
-  TrajectoryRecord.Add(*Ship, SimulatedTime);
+  TrajectoryRecord.Add(*Ship, SimulatedTime, TrajectoryControlsOf(*Ship, tbWindSpeed->value(), tbWindDir->value()));
   if (first) Exporttrajectory1->setEnabled(true);
 }
 

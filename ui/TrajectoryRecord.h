@@ -17,8 +17,8 @@ class tTrajectoryRecord {
 
   explicit tTrajectoryRecord(std::size_t limit = DefaultLimit) : mLimit(limit) {}
 
-  // The ship's state after a frame of `dt` seconds of simulated time.
-  void Add(const tShip& ship, double dt);
+  // The ship's state after a frame of `dt` seconds of simulated time, sailed with `controls`.
+  void Add(const tShip& ship, double dt, const tTrajectoryControls& controls);
   // A new run: nothing kept, nothing dropped, the time back at 0. The memory is given back.
   void Clear();
 
@@ -32,11 +32,19 @@ class tTrajectoryRecord {
   // The simulated time of the last frame kept (s).
   double KeptTime() const { return mSize ? (*this)[mSize - 1].Time : 0.0; }
 
+  // The controls from frame `First` on, until the next change; the first starts at frame 0.
+  struct tControlsFrom {
+    std::size_t First;
+    tTrajectoryControls Controls;
+  };
+  const std::vector<tControlsFrom>& ControlChanges() const { return mControls; }
+
  private:
   // Samples live in fixed chunks: adding never moves what is kept, and growing never needs
   // twice the memory for a moment.
   static constexpr std::size_t ChunkSize = 1024;  // samples, 56 KiB
   std::vector<std::unique_ptr<tTrajectorySample[]>> mChunks;
+  std::vector<tControlsFrom> mControls;  // a copy only when they change
   std::size_t mSize = 0;
   std::size_t mDropped = 0;
   std::size_t mLimit;

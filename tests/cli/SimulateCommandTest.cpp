@@ -57,12 +57,20 @@ void ExpectVector(const QJsonValue& json, const tVector& v, const char* what) {
   EXPECT_EQ(static_cast<float>(array[3].toDouble()), v.w) << what;
 }
 
+// The nine numbers of the motion at the start of a CSV line.
 std::vector<double> CsvFields(const std::string& line) {
   std::istringstream stream(line);
   std::vector<double> fields;
-  for (std::string field; std::getline(stream, field, ',');) fields.push_back(std::stod(field));
+  for (std::string field; fields.size() < 9 && std::getline(stream, field, ',');) fields.push_back(std::stod(field));
   EXPECT_EQ(fields.size(), 9u) << line;
   return fields;
+}
+
+// The fields after the motion: rudder, wind, model and the sail groups.
+std::string CsvControls(const std::string& line) {
+  std::size_t at = 0;
+  for (int i = 0; i < 9 && at != std::string::npos; ++i) at = line.find(',', at + 1);
+  return at == std::string::npos ? std::string() : line.substr(at + 1);
 }
 
 // The keys of the object that starts at `indent` blanks, in the order they were printed.
@@ -159,6 +167,11 @@ TEST_F(SimulateCommandTest, TrimsApplyInCommandLineOrder) {
   ASSERT_NE(sixAtMinus10, sixAt20);
   EXPECT_EQ(corners({"--trim", "3:20", "--trim-sail", "6:-10"}, 6), sixAtMinus10);
   EXPECT_EQ(corners({"--trim-sail", "6:-10", "--trim", "3:20"}, 6), sixAt20);
+  // The controls columns show the trims as set, the group's by its first sail.
+  const tCliRun csv = Simulate({"--csv", "--steps", "1", "--rudder", "-7", "--wind-speed", "3.5", "--wind-dir", "300",
+                                "--trim", "3:20", "--trim-sail", "6:-10", "--trim-sail", "0:12.5"});
+  ASSERT_EQ(csv.ExitCode, ExitSuccess) << csv.Err;
+  EXPECT_EQ(CsvControls(SplitLines(csv.Out).at(1)), "-7,3.5,300,simple,12.5,0,0,0,0,0,20,0,0,0,0,0,0,0,0,0,0,0,0,0");
   // Group 3 is the fore topsail, topgallant and royal (sails 5 to 7), no other sail.
   const QJsonObject trimmed = SimulateJson({"--trim", "3:20"});
   const QJsonObject square = SimulateJson({});
@@ -172,7 +185,10 @@ TEST_F(SimulateCommandTest, CsvPrintsOneLinePerStepAfterTheStep) {
   ASSERT_EQ(run.ExitCode, ExitSuccess) << run.Err;
   const auto lines = SplitLines(run.Out);
   ASSERT_EQ(lines.size(), 26u);
-  EXPECT_EQ(lines[0], "t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s");
+  // The three-master's ten groups, each with its trim and reef state after the wind and the model.
+  std::string header = "t,x,y,heading_deg,heel_deg,u,v,yaw_rate_deg_s,roll_rate_deg_s,rudder_deg,wind_speed,wind_dir_deg,model";
+  for (int g = 0; g < 10; ++g) header += ",g" + std::to_string(g) + "_trim_deg,g" + std::to_string(g) + "_reef";
+  EXPECT_EQ(lines[0], header);
 
   tWorld world;
   tShip ship(world);
@@ -192,6 +208,7 @@ TEST_F(SimulateCommandTest, CsvPrintsOneLinePerStepAfterTheStep) {
     EXPECT_EQ(static_cast<float>(fields[6]), ship.Velocity.y) << step;
     EXPECT_EQ(fields[7], RadToDeg(ship.YawRate)) << step;
     EXPECT_EQ(fields[8], RadToDeg(ship.RollRate)) << step;
+    EXPECT_EQ(CsvControls(lines[step]), "10,10,90,simple,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0") << step;
   }
   EXPECT_GT(ship.WorldPosition.x, 5.0f);  // she went somewhere
 }
@@ -203,7 +220,7 @@ TEST_F(SimulateCommandTest, JsonIsTheStateAfterTheLastStep) {
   std::istringstream last(SplitLines(csv.Out).back());
   std::vector<std::string> fields;
   for (std::string field; std::getline(last, field, ',');) fields.push_back(field);
-  ASSERT_EQ(fields.size(), 9u);
+  ASSERT_EQ(fields.size(), 13u + 2 * 10);
   EXPECT_EQ(std::stof(fields[1]), static_cast<float>(json["WorldPosition"][0].toDouble()));
   EXPECT_EQ(std::stof(fields[2]), static_cast<float>(json["WorldPosition"][1].toDouble()));
   EXPECT_EQ(std::stod(fields[3]), json["HeadingDeg"].toDouble());

@@ -83,6 +83,26 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TrajectoryExportCliTest,
                          ::testing::Values(tRecordCase{"x1", 1.0 / 64, false}, tRecordCase{"x2", 1.0 / 128, false},
                                            tRecordCase{"x1/4", 1.0 / 16, false}, tRecordCase{"x1", 1.0 / 64, true}));
 
+// Each line holds the controls of its frame: a trim or rudder change mid-run shows from the
+// frame after it on.
+TEST_F(TrajectoryExportTest, EachLineHoldsTheControlsOfItsFrame) {
+  TdlgShipViewer& window = StartSailing();
+  window.acRun->trigger();
+  for (int i = 0; i < 3; ++i) window.CadencerProgress(0.04, 0.0);
+  window.tbObject1->setValue(45);
+  window.tbRudder->setValue(-3);
+  for (int i = 0; i < 2; ++i) window.CadencerProgress(0.04, 0.0);
+  EXPECT_EQ(window.TrajectoryRecord.ControlChanges().size(), 2u);
+
+  const QString file = InFolder(QStringLiteral("changes.csv"));
+  Export(window, file);
+  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_TRUE(lines[0].endsWith(",rudder_deg,wind_speed,wind_dir_deg,model,g0_trim_deg,g0_reef")) << lines[0].toStdString();
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(lines[i].endsWith(i <= 3 ? ",5,8,90,simple,30,0" : ",-3,8,90,simple,45,0")) << lines[i].toStdString();
+}
+
 TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfASecond) {
   TdlgShipViewer& window = StartSailing();
   const QList<QAction*> items = window.File1->actions();
@@ -154,7 +174,7 @@ TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
   const QList<QByteArray> lines = ReadAll(file).split('\n');
   ASSERT_EQ(lines.size(), 2002);
   std::string expected;
-  AppendTrajectoryCsvLine(expected, last);
+  AppendTrajectoryCsvLine(expected, last, window.TrajectoryRecord.ControlChanges().back().Controls, {0});
   EXPECT_EQ(lines[2000].toStdString() + '\n', expected);
   ASSERT_EQ(Prompter.Warnings.size(), 1);
   EXPECT_TRUE(Prompter.Warnings[0].contains(QStringLiteral("first 2000 frames"))) << Prompter.Warnings[0].toStdString();
