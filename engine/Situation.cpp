@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Capsize.h"
 #include "Ship.h"
 
 void ApplySituation(tShip& ship, const tSituation& situation) {
@@ -19,12 +20,15 @@ void ApplySituation(tShip& ship, const tSituation& situation) {
   ship.SetHeadingDeg(situation.HeadingDeg);
   ship.Heel = DegToRad(situation.HeelDeg);
   ship.ComputeMassProperties();
+  ApplyWind(ship, situation.WindDirectionDeg, situation.WindSpeed);
+}
 
+void ApplyWind(tShip& ship, double directionDeg, double speed) {
   // In single precision, as the wind vector is; z and w stay as they are.
-  const float direction = static_cast<float>(DegToRad(situation.WindDirectionDeg));  // rad
-  const float speed = static_cast<float>(situation.WindSpeed);                      // m/s
-  ship.World->Wind.x = speed * std::cos(direction);
-  ship.World->Wind.y = speed * std::sin(direction);
+  const float direction = static_cast<float>(DegToRad(directionDeg));  // rad
+  const float speedMs = static_cast<float>(speed);                     // m/s
+  ship.World->Wind.x = speedMs * std::cos(direction);
+  ship.World->Wind.y = speedMs * std::sin(direction);
   ship.ComputeApparentWind();
 }
 
@@ -43,15 +47,19 @@ void HoldAtOrigin(tShip& ship) {
   ship.WorldPosition = {0.0f, 0.0f, static_cast<float>(ship.Hull ? -ship.Hull->Draught : 0.0), 1.0f};
 }
 
-void StepInSubSteps(tShip& ship, double dt) {
+double StepInSubSteps(tShip& ship, double dt, tStepStop stop) {
   if (!(dt > 0.0)) {
     ship.Step(0.0);
-    return;
+    return 0.0;
   }
   // The small allowance keeps 0.5 s at 25 steps despite rounding in the division; the bound
   // keeps an absurd request from stalling the caller (the window's frames never exceed 1 s).
   const double count = std::min(std::ceil(dt / MaxSubStep - 1e-9), 1e6);
   const int steps = std::max(1, static_cast<int>(count));
   const double h = dt / steps;
-  for (int i = 0; i < steps; ++i) ship.Step(h);
+  for (int i = 0; i < steps; ++i) {
+    ship.Step(h);
+    if (stop == tStepStop::AtCapsize && HasCapsized(ship)) return i + 1 == steps ? dt : (i + 1) * h;
+  }
+  return dt;
 }

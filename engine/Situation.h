@@ -25,6 +25,10 @@ struct tSituation {
 // and roll rate are kept. A model that limits the rig brings every sail's trim within its range.
 void ApplySituation(tShip& ship, const tSituation& situation);
 
+// Sets the true wind of the ship's world (degrees where the air moves to, m/s) and recomputes the
+// apparent wind; the ship's motion is kept. The wind part of ApplySituation.
+void ApplyWind(tShip& ship, double directionDeg, double speed);
+
 // Unreefs the sail and sets its trim angle, the nearest the ship's model allows (the simple model
 // takes any angle; its controls offer -90..90).
 void TrimSail(tSail& sail, double angleDeg);
@@ -40,6 +44,12 @@ void HoldAtOrigin(tShip& ship);
 // within four steps), so a frame's time is split into equal sub-steps no longer than this.
 inline constexpr double MaxSubStep = 0.02;  // s
 
+enum class tStepStop {
+  Never,      // every sub-step
+  AtCapsize,  // after the sub-step whose heel passes the angle of vanishing stability
+};
+
 // Advances the motion by `dt` seconds in the fewest equal steps of at most MaxSubStep; a step
-// of 0 (or less) is one Step(0), which brings the forces up to date and moves nothing.
-void StepInSubSteps(tShip& ship, double dt);
+// of 0 (or less) is one Step(0), which brings the forces up to date and moves nothing. Gives the
+// time stepped (s): `dt`, or less when told to stop at a capsize and it came.
+double StepInSubSteps(tShip& ship, double dt, tStepStop stop = tStepStop::Never);

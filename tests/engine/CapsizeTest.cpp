@@ -83,4 +83,28 @@ TEST(CapsizeTest, KnorrCapsizesInABeamWind) {
   EXPECT_GT(largestHeel, 180.0) << "the state itself is not wrapped";
 }
 
+// The window's frames stop at the very sub-step that capsizes: the same state, bit for bit, as
+// single steps of that length taken until the capsize, and the time actually sailed.
+TEST(CapsizeTest, SubStepsStopAtTheCapsize) {
+  tWorld world;
+  tShip frames(world), steps(world);
+  for (tShip* ship : {&frames, &steps}) {
+    ship->LoadFromFile(VELAQUIN_SOURCE_DIR "/ships/Knorr.ship");
+    ApplySituation(*ship, {.WindDirectionDeg = 90, .WindSpeed = 7});
+    TrimSailGroup(*ship, 0, 30);
+  }
+  double sailed = 0.0;  // s, in frames of 10 s
+  for (int frame = 0; frame < 20 && !HasCapsized(frames); ++frame)
+    sailed += StepInSubSteps(frames, 10.0, tStepStop::AtCapsize);
+  int count = 0;
+  for (; count < 10000 && !HasCapsized(steps); ++count) steps.Step(0.02);
+  ASSERT_TRUE(HasCapsized(frames));
+  EXPECT_NEAR(sailed, count * 0.02, 1e-9);
+  EXPECT_NE(std::fmod(sailed, 10.0), 0.0) << "stopped within a frame";
+  EXPECT_EQ(frames.Heel, steps.Heel);
+  EXPECT_EQ(frames.WorldPosition, steps.WorldPosition);
+  // Without the stop a frame runs its whole time.
+  EXPECT_EQ(StepInSubSteps(frames, 0.5), 0.5);
+}
+
 }  // namespace

@@ -60,6 +60,30 @@ TEST(SituationTest, RefusesAGroupThatDoesNotExist) {
   for (const auto& sail : ship.Sails) EXPECT_EQ(sail->Angle, 0.0) << sail->Name;
 }
 
+// The wind alone: a ship under way keeps every bit of its motion, and gets the wind the whole
+// situation would have given it.
+TEST(SituationTest, ApplyWindChangesOnlyTheWind) {
+  tWorld world, whole;
+  tShip ship(world), reference(whole);
+  for (tShip* s : {&ship, &reference}) {
+    BuildOneSailShip(*s);
+    ApplySituation(*s, {.SpeedX = 3.0, .HeadingDeg = 195.0, .WindDirectionDeg = 90.0, .WindSpeed = 6.0});
+    for (int i = 0; i < 50; ++i) s->Step(0.04);
+  }
+  const tVector position = ship.WorldPosition, velocity = ship.Velocity;
+  const double heading = ship.Heading(), heel = ship.Heel, yawRate = ship.YawRate, rollRate = ship.RollRate;
+  ApplyWind(ship, 135.0, 9.0);
+  EXPECT_EQ(ship.WorldPosition, position);
+  EXPECT_EQ(ship.Velocity, velocity);
+  EXPECT_EQ(ship.Heading(), heading);
+  EXPECT_EQ(ship.Heel, heel);
+  EXPECT_EQ(ship.YawRate, yawRate);
+  EXPECT_EQ(ship.RollRate, rollRate);
+  ApplySituation(reference, {.WindDirectionDeg = 135.0, .WindSpeed = 9.0});
+  EXPECT_EQ(world.Wind, whole.Wind);
+  EXPECT_EQ(ship.ApparentWind, ship.GetShipFrameWind() - ship.Velocity);
+}
+
 TEST(SituationTest, HoldAtOriginKeepsTheShipAfloatAndItsMotion) {
   tWorld world;
   tShip ship(world);
