@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CalibratedModel.h"
 #include "Ship.h"
 
 tHull::tHull(tShip& ship, int deckCount) : tShipPart(ship), DeckHeights(static_cast<std::size_t>(deckCount), 0.0) {}
@@ -75,6 +76,10 @@ void tHull::ComputeForces() {
   }
   tShipState state;
   GetShipState(state);
+  if (Ship->Physics == tPhysicsModel::Calibrated) {
+    ComputeCalibratedForces(state);
+    return;
+  }
   const double phi = state.Heel;
   const double u = state.Velocity.x;
   const double v = state.Velocity.y;
@@ -102,4 +107,59 @@ void tHull::ComputeForces() {
 
   Moment = {static_cast<float>(roll), 0.0f, static_cast<float>(yawDamping), 0.0f};
   Force = {static_cast<float>(-forward), static_cast<float>(Sign(W.y) * windage - lateral), 0.0f, 0.0f};
+}
+
+// --- The calibrated model --------------------------------------------------------------------
+
+void tHull::UpdateForm(double mass, double gravityHeight) {
+  const tHullFormInput input{Length, Beam, Height, ProfileShape, mass, gravityHeight};
+  if (!(input == Form.Input)) Form = ComputeHullForm(input);
+}
+
+void tHull::ComputeCalibratedForces(const tShipState& state) {
+  const double u = state.Velocity.x, v = state.Velocity.y;
+  const double r = state.YawRate, p = state.RollRate;
+  const double speed = std::hypot(u, v);  // m/s through the water
+  const double T = Form.Draught;
+  const double E = 1.0 + ExtraResistance;
+  const double rho = SeaWaterDensity;
+
+  // Resistance along the motion: friction, form and waves, and the drag the side force induces.
+  // The side force itself: slender-body lift across the motion, cross-flow drag across the hull.
+  double fx = 0.0, fy = 0.0;
+  if (speed > 0.0) {
+    double resistance = E * HullResistance(Form, speed);
+    if (u < 0) resistance *= std::fmax(SternwayFactor, 1.0);
+    const double lift = HalfPi * rho * T * T;  // N per (m/s)^2 of u*v/speed*speed
+    const double induced = E * Pi / (4.0 * HullSpanEfficiency) * rho * T * T * (u * v / speed) * (u * v / speed);
+    fx = lift * u * v * v / speed - (resistance + induced) * u / speed;
+    fy = -lift * u * u * v / speed - (resistance + induced) * v / speed;
+  }
+  fy -= E * 0.5 * rho * HullCrossFlowDrag * Form.WaterlineLength * T * v * std::fabs(v);
+  const tVector water{static_cast<float>(fx), static_cast<float>(fy), 0.0f, 0.0f};
+
+  // Windage as the simple model has it, acting at mid-height of the freeboard.
+  const tVector& W = state.ApparentWind;
+  const double windage = static_cast<double>(W.y) * W.y * 0.5 * (Height - T) * Length * StandardAirDensity;
+  const tVector air{0.0f, static_cast<float>(Sign(W.y) * windage), 0.0f, 0.0f};
+  const tVector windageCentre{static_cast<float>(Length / 2), 0.0f, static_cast<float>((T + Height) / 2), 0.0f};
+
+  Force = water + air;
+  Moment = CrossProduct(state.LateralCentre - state.GravityCentre, water) +
+           CrossProduct(windageCentre - state.GravityCentre, air);
+
+  // Righting from the hull form, roll damping (quadratic as the simple model's, and linear),
+  // yaw damping (quadratic as the simple model's, and the linear term of a ship under way).
+  const double weight = state.TotalMass * Gravity;
+  const double rollStiffness = weight * std::fmax(Form.MetacentricHeight, 0.0);  // N m per rad
+  const double rollDamping = state.RollingInertia * (Sign(p) * p * p * E * 5) +
+                             E * 2.0 * RollDampingRatio * std::sqrt(state.RollingInertia * rollStiffness) * p;
+  const double Lw = Form.WaterlineLength, Bw = Form.WaterlineBeam;
+  const double scale = Pi * (T / Lw) * (T / Lw);
+  const double yawDerivative = -scale * (0.25 + 0.039 * Bw / T - 0.56 * Bw / Lw);
+  const double yawDamping = -(0.5 * Sign(r) * r * r) * LateralPlaneMoment * (2 * 0.24 * Length / Beam) * E * rho +
+                            E * 0.5 * rho * Lw * Lw * Lw * Lw * speed * yawDerivative * r;
+  Moment.x += static_cast<float>(weight * Form.RightingLeverAt(state.Heel) + rollDamping);
+  Moment.y = 0.0f;
+  Moment.z += static_cast<float>(yawDamping);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "HullForm.h"
 #include "ShipPart.h"
 
 // The hull: planking, decks, ballast, stores and armament. Derives its mass, centre, inertias
@@ -16,6 +17,10 @@ class tHull final : public tShipPart {
   void Build() override;
 
   int DeckCount() const { return static_cast<int>(DeckHeights.size()); }
+
+  // Brings Form up to date for the ship's mass and centre of gravity; computed only when the
+  // dimensions, the mass or the centre changed. The ship calls it under the calibrated model.
+  void UpdateForm(double mass, double gravityHeight);
 
   double Length = 0.0;           // m
   double Beam = 0.0;             // m
@@ -42,4 +47,9 @@ class tHull final : public tShipPart {
   double StabilityFactor = 0.0;  // coefficient of sin(2*heel) in the restoring moment
   double LateralPlaneMoment = 0.0;  // m^4, set by the ship
   double Draught = 0.0;          // m, set by the ship
+  tHullForm Form;                // the calibrated model's body, set by UpdateForm
+
+ private:
+  // The calibrated model's water and air forces, righting and damping.
+  void ComputeCalibratedForces(const tShipState& state);
 };

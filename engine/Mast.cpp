@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CalibratedModel.h"
+#include "HullForm.h"
 #include "Ship.h"
 
 tMast::tMast(tShip& ship, tMast* supportingMast) : tShipPart(ship), SupportingMast(supportingMast) {
@@ -31,4 +33,17 @@ void tMast::Build() {
 void tMast::ComputeForces() {
   Force = NullVector;
   Moment = NullVector;
+  if (Ship->Physics != tPhysicsModel::Calibrated || !Enabled) return;
+  // The calibrated model: the spar and its rigging as a cylinder in the wind across it.
+  tShipState state;
+  GetShipState(state);
+  const double ax = std::cos(Angle), az = std::sin(Angle);  // the spar's axis
+  const tVector& W = state.ApparentWind;
+  const double along = W.x * ax + W.z * az;
+  const double nx = W.x - along * ax, ny = W.y, nz = W.z - along * az;
+  const double across = std::sqrt(nx * nx + ny * ny + nz * nz);
+  const double e = std::fabs(std::cos(state.Heel));
+  const double drag = 0.5 * StandardAirDensity * SparDrag * RiggingFactor * Diameter * Length * across * e;  // N per m/s
+  Force = {static_cast<float>(drag * nx), static_cast<float>(drag * ny), static_cast<float>(drag * nz), 0.0f};
+  Moment = CrossProduct(Position - state.GravityCentre, Force);
 }

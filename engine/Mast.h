@@ -3,7 +3,8 @@
 #include "ShipPart.h"
 
 // A spar standing on the hull or on another mast. Angle is the rake from the keel line (rad):
-// pi/2 upright, smaller leans the top towards the bow. Produces no force of its own.
+// pi/2 upright, smaller leans the top towards the bow. Produces no force of its own in the simple
+// model; in the calibrated one the drag of the spar and its rigging in the wind.
 class tMast final : public tShipPart {
  public:
   // The ship's mast list must already hold the entry this mast is about to fill: its ID is the

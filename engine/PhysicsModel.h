@@ -46,6 +46,16 @@ tTrimRange SailGroupTrimRange(const tShip& ship, int group);
 // side (0 goes to +MinDeg).
 double LimitTrimDeg(const tTrimRange& range, double trimDeg);
 
+// The righting moment (N m) of the hull at `heel` (rad) with no roll rate: weight times
+// StabilityFactor times sin(2 heel) in the simple model, weight times the hull form's righting
+// lever in the calibrated one. Positive for a heel to port; 0 without a hull.
+double RightingMoment(const tShip& ship, double heel);
+
+// The heel (rad, on the side of `uprightMoment`) at which the righting moment holds a heeling
+// moment that is `uprightMoment` (N m) upright and shrinks with the cosine of the heel, as the
+// sails' does; +-pi/2 when no heel holds it.
+double SteadyHeel(const tShip& ship, double uprightMoment);
+
 // The heel (degrees, from upright, either side) beyond which the ship's righting moment is gone:
 // 90 for the simple model, whose righting moment goes with sin(2 heel); for the calibrated model
 // where the righting lever of the hull form comes back to zero. 90 for a ship without a hull.

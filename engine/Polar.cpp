@@ -17,6 +17,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "RootFinding.h"
 #include "Ship.h"
 #include "ShipFile.h"
 #include "Situation.h"
@@ -45,7 +46,7 @@ constexpr int MaxSailingRounds = 4;     // trim, sail to steady state, trim agai
 bool HasCapsized(const tShip& ship) {
   const bool finite = std::isfinite(ship.Velocity.x) && std::isfinite(ship.Velocity.y) && std::isfinite(ship.Heel) &&
                       std::isfinite(ship.RollRate);
-  return !finite || std::fabs(RadToDeg(ship.Heel)) >= 90.0;
+  return !finite || std::fabs(RadToDeg(ship.Heel)) >= std::min(90.0, VanishingStabilityDeg(ship));
 }
 
 // One sub-step on a course held perfectly: no yaw rate going in, the heading restored coming out.
@@ -83,6 +84,13 @@ double RightingCapacity(tShip& ship) {
   return capacity;
 }
 
+// The heeling moment (N m, taken upright) that heels the ship steadily to `heelDeg`.
+double HeldHeelingMoment(tShip& ship, double heelDeg) {
+  const double heel = DegToRad(heelDeg);
+  if (ship.Physics == tPhysicsModel::Simple) return 2.0 * RightingCapacity(ship) * std::sin(heel);
+  return RightingMoment(ship, heel) / std::cos(heel);
+}
+
 // Runs `work` with the ship upright and not rolling, then puts its heel and roll rate back.
 template <class tWork>
 auto Upright(tShip& ship, tWork work) {
@@ -104,7 +112,7 @@ struct tTrimTrial {
 class tTrimSearch {
  public:
   tTrimSearch(tShip& ship, double maxHeelDeg)
-      : Ship(ship), MaxHeelingMoment(2.0 * RightingCapacity(ship) * std::sin(DegToRad(maxHeelDeg))) {}
+      : Ship(ship), MaxHeelingMoment(HeldHeelingMoment(ship, maxHeelDeg)) {}
 
   // The climbs of successive passes and prices often come back to trims already tried: those
   // are taken from the trials seen, which hold while the motion state stays as it is.
@@ -251,25 +259,7 @@ class tBalanceEstimate {
       if (!std::isfinite(fb)) return start;
     }
     if ((fb > 0.0) == (fa > 0.0)) return start;
-    // Illinois: false position, halving the weight of an end that stays.
-    int side = 0;
-    for (int k = 0; k < MaxRootSteps && std::fabs(b - a) > SettledSpeed; ++k) {
-      const double c = (a * fb - b * fa) / (fb - fa);
-      const double fc = force(c);
-      if (fc == 0.0) return c;
-      if ((fc > 0.0) == (fb > 0.0)) {
-        b = c;
-        fb = fc;
-        if (side == -1) fa *= 0.5;
-        side = -1;
-      } else {
-        a = c;
-        fa = fc;
-        if (side == 1) fb *= 0.5;
-        side = 1;
-      }
-    }
-    return 0.5 * (a + b);
+    return IllinoisRoot(force, a, fa, b, fb, MaxRootSteps, SettledSpeed, [](double fc) { return fc == 0.0; });
   }
 
   // Sets the velocity, upright and not rolling, and gives the forces with the ship heeled as
@@ -283,7 +273,9 @@ class tBalanceEstimate {
     Ship.ComputeTotalForces();
     tResidual r{Ship.TotalForce.x, Ship.TotalForce.y};
     if (Capacity <= 0.0 || !Ship.Hull) return r;
-    Ship.Heel = std::asin(std::clamp(-Ship.TotalMoment.x / (2.0 * Capacity), -1.0, 1.0));
+    Ship.Heel = Ship.Physics == tPhysicsModel::Simple
+                    ? std::asin(std::clamp(-Ship.TotalMoment.x / (2.0 * Capacity), -1.0, 1.0))
+                    : SteadyHeel(Ship, -Ship.TotalMoment.x);
     const double keep = std::cos(Ship.Heel);
     for (const auto& sail : Ship.Sails) {
       r.X -= (1.0 - keep) * sail->Force.x;

@@ -43,6 +43,13 @@ std::vector<std::string> CharacteristicsReport(const tShip& ship, const tNumberS
   lines.push_back(ValueLine("- Draught:", structureWidth, 2, metres(draught)));
   lines.push_back(ValueLine("- Capsizing heel:", structureWidth, 2,
                             FormatFixed(RadToDeg(ship.CapsizeHeel), 0, separators) + " " + DegreeSign));
+  if (ship.Physics == tPhysicsModel::Calibrated && hull) {
+    const tHullForm& form = hull->Form;
+    const auto degrees = [&](double value) { return FormatFixed(value, 0, separators) + " " + DegreeSign; };
+    lines.push_back(ValueLine("- Metacentric height:", structureWidth, 1, FormatNumber(form.MetacentricHeight, 2, separators) + " m"));
+    lines.push_back(ValueLine("- Deck edge immersed:", structureWidth, 1, degrees(form.DeckEdgeHeelDeg)));
+    lines.push_back(ValueLine("- Vanishing stability:", structureWidth, 1, degrees(form.VanishingStabilityDeg)));
+  }
   lines.push_back(ValueLine("- Total weight:", structureWidth, 2,
                             FormatNumber(ship.TotalMass, DefaultNumberDecimals, separators) + " kg"));
   lines.push_back(ValueLine("- Barycentre height:", structureWidth, 1, metres(ship.GravityCentre.z)));

@@ -1,6 +1,7 @@
 #pragma once
-// The characteristics report of a ship: dimensions, weight, draught, capsizing heel, inertias,
-// centres of gravity and of effort, with the stability and helm verdicts. The window's ship
+// The characteristics report of a ship: dimensions, weight, draught, capsizing heel (and under the
+// calibrated model the metacentric height and the heels of deck-edge immersion and of vanishing
+// stability), inertias, centres of gravity and of effort, with the stability and helm verdicts. The window's ship
 // memo and the command line show this very text.
 
 #include <string>

@@ -13,6 +13,10 @@ class tRudder final : public tShipPart {
   void Build() override;
 
   double Area = 0.0;  // m^2
+
+ private:
+  // The calibrated model: the blade as a low-aspect foil in the water passing the stern.
+  void ComputeCalibratedForces(const tShipState& state);
 };
 
 // Lift factor of the blade at angle delta (rad).

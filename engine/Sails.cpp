@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CalibratedModel.h"
 #include "Mast.h"
 #include "Ship.h"
 
@@ -161,6 +162,22 @@ void tSail::ComputeCommonForce() {
   if (Force.x < 0.0f) Thrust = -Thrust;
 }
 
+void tSail::ComputeCalibratedForce(const tLiftCurve& curve) {
+  tShipState state;
+  GetShipState(state);
+  const double area = Area * ReefRatios[ReefState];  // m^2 set
+  const double height = CurrentHeight();               // m
+  // The induced drag of a sail of this aspect ratio; a sail of no height sets no area.
+  const double induced = SailInducedDragOffset + (height > 0.0 ? area / (Pi * height * height) : 0.0);
+  const tPlateForce plate = PlateForce(curve, induced, state.ApparentWind, Normal, area, StandardAirDensity);
+  const double e = std::fabs(std::cos(state.Heel)) * Exposure;  // heel and shading, as in the simple model
+  Force = plate.Force * static_cast<float>(e);
+  Moment = CrossProduct(Position - state.GravityCentre, Force);
+  // For display: the wind's speed, less what heel, shading and the angle of attack take from it.
+  Thrust = VectorLength3(state.ApparentWind) * e * plate.Coefficient / curve.NormalForce;
+  if (Force.x < 0.0f) Thrust = -Thrust;
+}
+
 void tSquareSail::ComputeForces() {
   if (!Enabled) {
     Force = NullVector;
@@ -169,7 +186,10 @@ void tSquareSail::ComputeForces() {
   }
   const float angle = static_cast<float>(Angle);
   Normal = {std::cos(angle), std::sin(angle), 0.0f, 0.0f};
-  ComputeCommonForce();
+  if (Ship->Physics == tPhysicsModel::Calibrated)
+    ComputeCalibratedForce(SquareSailCurve);
+  else
+    ComputeCommonForce();
 }
 
 void tForeAftSail::ComputeForces() {
@@ -183,7 +203,10 @@ void tForeAftSail::ComputeForces() {
   GetShipState(state);
   // Always present the normal downwind.
   if (DotProduct3(Normal, state.ApparentWind) < 0.0f) Normal = Normal * -1.0f;
-  ComputeCommonForce();
+  if (Ship->Physics == tPhysicsModel::Calibrated)
+    ComputeCalibratedForce(ForeAftSailCurve);
+  else
+    ComputeCommonForce();
 }
 
 // --- Projection across the wind --------------------------------------------------------------

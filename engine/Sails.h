@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+#include "LiftingSurface.h"
 #include "ShipPart.h"
 
 class tMast;
@@ -47,6 +48,8 @@ class tSail : public tShipPart {
 
   // The force of the wind on the sail along Normal, shared by both families.
   void ComputeCommonForce();
+  // The calibrated model's force: lift and drag of the sail at its angle of attack, from `curve`.
+  void ComputeCalibratedForce(const tLiftCurve& curve);
 
   std::array<tVector, 4> Corners;  // A, B, C, D, m, ship frame (w not used)
   std::array<tProjectedPoint, 4> ProjectedCorners;

@@ -100,7 +100,12 @@ void tShip::ComputeMassProperties() {
   const double L = hull.Length, B = hull.Beam, H = hull.Height, n = hull.ProfileShape;
   const float twoToN = Power(2.0f, static_cast<float>(n));
   const float beamToN = Power(static_cast<float>(B), static_cast<float>(n));
-  const double T = std::sqrt((n + 2) * 2 * M / WaterDensity / L) * twoToN * H / beamToN;
+  double T = std::sqrt((n + 2) * 2 * M / WaterDensity / L) * twoToN * H / beamToN;
+  if (Physics == tPhysicsModel::Calibrated) {
+    // The draught at which the calibrated model's body floats the ship.
+    hull.UpdateForm(M, GravityCentre.z);
+    T = hull.Form.Draught;
+  }
   hull.Draught = T;
   CapsizeHeel = std::atan((H - T) / B / 2);
   LateralCentre = {static_cast<float>(L / 2), 0.0f, static_cast<float>(T / 2), LateralCentre.w};
