@@ -129,6 +129,31 @@ std::optional<tIndexedAngle> ParseIndexedAngle(const QString& text) {
   return tIndexedAngle{*index, *angle};
 }
 
+namespace {
+QString ModelName(tPhysicsModel model) {
+  const std::string_view name = PhysicsModelName(model);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+// "simple or calibrated"
+QString ModelNames() {
+  QStringList names;
+  for (tPhysicsModel model : PhysicsModels) names += ModelName(model);
+  return names.join(" or ");
+}
+}  // namespace
+
+QCommandLineOption PhysicsOption() {
+  return {"physics", QString("Physics model: %1 (default %2).").arg(ModelNames(), ModelName(DefaultPhysicsModel)), "MODEL"};
+}
+
+std::optional<tPhysicsModel> ParsePhysicsOption(const QCommandLineParser& parser, QString& problem) {
+  if (!parser.isSet("physics")) return DefaultPhysicsModel;
+  const QString text = parser.value("physics");
+  if (const auto model = ParsePhysicsModel(text.toStdString())) return model;
+  problem = QString("--physics: '%1' is not %2").arg(text, ModelNames());
+  return std::nullopt;
+}
+
 std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, long long index) {
   const auto count = static_cast<long long>(wholeGroup ? ship.SailGroups.size() : ship.Sails.size());
   if (index < count) return std::nullopt;

@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <optional>
 
+#include "PhysicsModel.h"
+
 class tShip;
 
 inline constexpr char ToolName[] = "velaquin-cli";
@@ -88,6 +90,12 @@ struct tIndexedAngle {
   double AngleDeg = 0.0;
 };
 std::optional<tIndexedAngle> ParseIndexedAngle(const QString& text);
+
+// --physics MODEL, as simulate, polar and report take it.
+QCommandLineOption PhysicsOption();
+// The model the parsed --physics names (the default when it is not given); nothing when the
+// value names no model, and `problem` then holds the usage message.
+std::optional<tPhysicsModel> ParsePhysicsOption(const QCommandLineParser& parser, QString& problem);
 
 // The message for a trim that names a sail group or sail the ship lacks, or nothing when it has it.
 std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, long long index);

@@ -310,11 +310,15 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
   const QCommandLineOption csvOption("csv", "Print one CSV row per point (the default).");
   const QCommandLineOption jsonOption("json", "Print the points and the best speeds made good as JSON.");
   const QCommandLineOption outputOption(QStringList{"o", "output"}, "Draw the diagram to OUT (.svg, .png or .pdf).", "OUT");
-  options.addOptions({windOption, anglesOption, heelOption, threadsOption, csvOption, jsonOption, outputOption});
+  options.addOptions({windOption, anglesOption, heelOption, threadsOption, PhysicsOption(), csvOption, jsonOption, outputOption});
   if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
 
   tPolarRequest request;
   QString problem;
+  if (const auto physics = ParsePhysicsOption(options, problem))
+    request.Physics = *physics;
+  else
+    return parser.UsageError(streams, problem);
   if (const auto speeds = ParseWindSpeeds(options.isSet(windOption) ? options.value(windOption) : "2,4,6", problem))
     request.WindSpeeds = *speeds;
   else

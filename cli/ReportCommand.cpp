@@ -1,4 +1,4 @@
-// velaquin-cli report SHIP [--locale NAME]: the characteristics report the window's ship panel shows.
+// velaquin-cli report SHIP [--locale NAME] [--physics MODEL]: the characteristics report the window's ship panel shows.
 
 #include <QLocale>
 
@@ -12,12 +12,17 @@
 
 int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
   tCommandParser parser("report", "Prints the characteristics report of a ship, line by line as the window shows it.\n"
-                                  "Numbers use \".\" and \",\" unless a locale is named.");
+                                  "Numbers use \".\" and \",\" unless a locale is named. The calibrated physics model\n"
+                                  "also reports the metacentric height and the heels of deck-edge immersion and of\n"
+                                  "vanishing stability.");
   parser.AddPositional("SHIP", "The ship file to read.");
   const QCommandLineOption localeOption("locale", "Decimal and thousands separators of locale NAME (\"de_DE\", "
                                                   "\"fr\", \"system\" for the user's own).", "NAME");
-  parser.Parser().addOption(localeOption);
+  parser.Parser().addOptions({localeOption, PhysicsOption()});
   if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
+  QString problem;
+  const auto physics = ParsePhysicsOption(parser.Parser(), problem);
+  if (!physics) return parser.UsageError(streams, problem);
 
   tNumberSeparators separators;
   if (parser.Parser().isSet(localeOption)) {
@@ -33,6 +38,8 @@ int RunReportCommand(const QStringList& arguments, const tCliStreams& streams) {
   tShip ship(world);
   const QString shipPath = parser.Parser().positionalArguments().front();
   if (const auto message = LoadShip(ship, shipPath)) return parser.FileError(streams, shipPath, *message);
+  ship.Physics = *physics;
+  ship.ComputeMassProperties();  // the draught and stability of that model
   // The ship's name is shown as any file text is; a verdict's own CR LF becomes a line break.
   QString text;
   for (const std::string& line : CharacteristicsReport(ship, separators))

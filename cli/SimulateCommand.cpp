@@ -125,8 +125,15 @@ int RunSimulateCommand(const QStringList& arguments, const tCliStreams& streams)
   const QCommandLineOption jsonOption("json", "Print the ship's state after the last step as JSON (the default).");
   const QCommandLineOption csvOption("csv", "Print a CSV header and one line per step.");
   const QCommandLineOption keepGoingOption("keep-going", "Run every step even after the ship has capsized.");
-  options.addOptions({trimOption, trimSailOption, staticOption, stepsOption, jsonOption, csvOption, keepGoingOption});
+  options.addOptions(
+      {trimOption, trimSailOption, staticOption, stepsOption, PhysicsOption(), jsonOption, csvOption, keepGoingOption});
   if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
+
+  QString problem;
+  if (const auto physics = ParsePhysicsOption(options, problem))
+    situation.Physics = *physics;
+  else
+    return parser.UsageError(streams, problem);
 
   for (const tRealOption& real : realOptions) {
     if (!options.isSet(real.Option)) continue;

@@ -146,7 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, UsageErrorTest, testing::Values(
     tUsageCase{"TrimMissingSail", {"simulate", "SHIP", "--trim-sail", "24:10"},
                "velaquin-cli simulate: --trim-sail 24:10: the ship has no sail 24 (sails 0 to 23)"},
     tUsageCase{"TrimHugeSail", {"simulate", "SHIP", "--trim-sail", "99999999999999999999:10"},
-               "velaquin-cli simulate: --trim-sail: '99999999999999999999:10' is not INDEX:DEG"}),
+               "velaquin-cli simulate: --trim-sail: '99999999999999999999:10' is not INDEX:DEG"},
+    tUsageCase{"SimulateUnknownPhysics", {"simulate", "SHIP", "--physics", "realistic"},
+               "velaquin-cli simulate: --physics: 'realistic' is not simple or calibrated"},
+    tUsageCase{"PolarPhysicsInCapitals", {"polar", "SHIP", "--physics", "Calibrated"},
+               "velaquin-cli polar: --physics: 'Calibrated' is not simple or calibrated"},
+    tUsageCase{"ReportEmptyPhysics", {"report", "SHIP", "--physics", ""},
+               "velaquin-cli report: --physics: '' is not simple or calibrated"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- File errors ---------------------------------------------------------------------------
