@@ -1,5 +1,6 @@
 // Polar diagrams of the Frigate: the full default polar (3 wind speeds x 16 angles, with the
-// trim search) on one thread and on every core, and the steady-state solver's steps per second.
+// trim search) on one thread and on every core, under each physics model (the calibrated one
+// within 2 s on two cores), and the steady-state solver's steps per second.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +23,9 @@ std::string FrigateText() {
   return text.str();
 }
 
-tPolarRequest DefaultRequest(int threads) {
+tPolarRequest DefaultRequest(int threads, tPhysicsModel physics = DefaultPhysicsModel) {
   tPolarRequest request;
+  request.Physics = physics;
   request.WindSpeeds = {2.0, 4.0, 6.0};
   for (int angle = 30; angle <= 180; angle += 10) request.AnglesDeg.push_back(angle);
   request.Threads = threads;
@@ -31,15 +33,17 @@ tPolarRequest DefaultRequest(int threads) {
 }
 
 // Items are points of the polar.
-void BM_FrigatePolar(benchmark::State& state) {
+void BM_FrigatePolarOf(benchmark::State& state, tPhysicsModel physics) {
   const std::string text = FrigateText();
-  const tPolarRequest request = DefaultRequest(static_cast<int>(state.range(0)));
+  const tPolarRequest request = DefaultRequest(static_cast<int>(state.range(0)), physics);
   for (auto _ : state) {
     const tPolar polar = ComputePolar(text, request);
     benchmark::DoNotOptimize(polar.Points.data());
   }
   state.SetItemsProcessed(state.iterations() * static_cast<long long>(request.WindSpeeds.size() * request.AnglesDeg.size()));
 }
+
+void BM_FrigatePolar(benchmark::State& state) { BM_FrigatePolarOf(state, tPhysicsModel::Simple); }
 
 // One steady state of the Frigate at 4 m/s on a beam reach, from rest with the yards braced 30
 // degrees (a long run: the speed builds up from nothing). Items are motion steps.
@@ -67,6 +71,8 @@ void BM_FrigateSteadyState(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FrigatePolar)->Arg(1)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_FrigatePolarOf, Calibrated, tPhysicsModel::Calibrated)->Arg(2)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_FrigateSteadyState)->Unit(benchmark::kMillisecond);
 
