@@ -18,6 +18,9 @@ class tMast;
 enum tSailKind : int { skCourse = 0, skSquare = 1, skStay = 2, skGaff = 3, skLateen = 4, skJib = 5 };
 inline constexpr int SailKindCount = 6;
 
+// The reef state of a furled sail: height 0, so no drive; it takes no part in the shading.
+inline constexpr int FurledReefState = 7;
+
 // Indexed by kind number; also the sail-kind words of the ship file.
 inline constexpr std::array<std::string_view, SailKindCount> SailKindNames = {"Course", "Square", "Stay",
                                                                              "Gaff",   "Lateen", "Jib"};
@@ -35,6 +38,7 @@ class tSail : public tShipPart {
   virtual int SailKind() const = 0;
   std::string_view KindName() const { return SailKindNames[static_cast<std::size_t>(SailKind())]; }
   double CurrentHeight() const { return Heights[ReefState]; }
+  bool Furled() const { return ReefState == FurledReefState; }
 
   // Reef heights, areas, mass and the default name; squares the yard or centres the boom again.
   void Build() override;

@@ -97,6 +97,7 @@ class tShip : public tShipState {
 
  private:
   tShadingMemo ShadingMemo;  // the last count, for the next one over the same grid
+  std::vector<tSail*> SetSails;  // the sails not furled, in windward order: kept for its capacity
 };
 
 // Gives an empty ship the default hull (20 m x 4 m x 2 m, planking 0.1 m, no decks) and rudder

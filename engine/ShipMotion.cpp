@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Ship.h"
 
@@ -21,7 +22,7 @@ void tShip::ComputeApparentWind() { ApparentWind = GetShipFrameWind() - Velocity
 void tShip::ComputeSailShading() {
   ComputeApparentWind();
   if (Sails.size() == 1) {
-    Sails.front()->Exposure = 1.0;
+    Sails.front()->Exposure = Sails.front()->Furled() ? 0.0 : 1.0;
     return;
   }
   const float awx = ApparentWind.x, awy = ApparentWind.y;
@@ -40,10 +41,18 @@ void tShip::ComputeSailShading() {
   grid.DZ = (static_cast<double>(SailPlanTop) - SailPlanBottom) / ShadingGridSize;
   const double cell = std::fabs(grid.DU * grid.DZ);
 
-  // Air moving from stern to bow meets the aftmost sails first.
-  CountShadingHits(grid, awx > 0.0f ? SailsAscendingX : SailsDescendingX);
+  // Air moving from stern to bow meets the aftmost sails first. A furled sail is stowed on its
+  // yard or boom: it takes no point from the sails behind it.
+  const std::vector<tSail*>& windward = awx > 0.0f ? SailsAscendingX : SailsDescendingX;
+  SetSails.clear();
+  std::copy_if(windward.begin(), windward.end(), std::back_inserter(SetSails), [](const tSail* sail) { return !sail->Furled(); });
+  CountShadingHits(grid, SetSails);
 
   for (auto& sail : Sails) {
+    if (sail->Furled()) {
+      sail->Exposure = 0.0;  // catches no wind
+      continue;
+    }
     if (sail->ProjectedArea < 0.01) {
       sail->Exposure = 1.0;  // seen edge-on
       continue;

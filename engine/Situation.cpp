@@ -32,14 +32,24 @@ void ApplyWind(tShip& ship, double directionDeg, double speed) {
   ship.ComputeApparentWind();
 }
 
-void TrimSail(tSail& sail, double angleDeg) {
+void TrimSail(tSail& sail, double angleDeg, tTrimReefing reefing) {
   if (sail.Ship->Physics != tPhysicsModel::Simple) angleDeg = LimitTrimDeg(SailTrimRange(sail), angleDeg);
-  sail.SetTrim(0, DegToRad(angleDeg));
+  sail.SetTrim(reefing == tTrimReefing::Keep ? sail.ReefState : 0, DegToRad(angleDeg));
 }
 
-bool TrimSailGroup(tShip& ship, int group, double angleDeg) {
+bool TrimSailGroup(tShip& ship, int group, double angleDeg, tTrimReefing reefing) {
   if (group < 0 || static_cast<std::size_t>(group) >= ship.SailGroups.size()) return false;
-  for (tSail* sail : ship.SailGroups[static_cast<std::size_t>(group)]) TrimSail(*sail, angleDeg);
+  for (tSail* sail : ship.SailGroups[static_cast<std::size_t>(group)]) TrimSail(*sail, angleDeg, reefing);
+  return true;
+}
+
+bool IsValidReefState(const tSail& sail, int state) {
+  return state == 0 || state == FurledReefState || (state > 0 && state <= std::min(sail.ReefCount, MaxReefCount));
+}
+
+bool SetSailReefState(tSail& sail, int state) {
+  if (!IsValidReefState(sail, state)) return false;
+  sail.SetTrim(state, sail.Angle);
   return true;
 }
 

@@ -5,9 +5,9 @@
 // Degrees and m/s at this edge; the model keeps radians.
 
 #include "PhysicsModel.h"
+#include "Sails.h"
 
 class tShip;
-class tSail;
 
 struct tSituation {
   double SpeedX = 0.0;            // m/s, ship frame, forward
@@ -29,12 +29,27 @@ void ApplySituation(tShip& ship, const tSituation& situation);
 // apparent wind; the ship's motion is kept. The wind part of ApplySituation.
 void ApplyWind(tShip& ship, double directionDeg, double speed);
 
-// Unreefs the sail and sets its trim angle, the nearest the ship's model allows (the simple model
-// takes any angle; its controls offer -90..90).
-void TrimSail(tSail& sail, double angleDeg);
+// What a trim does to the reef state: the window's trim controls set the sail full again, the
+// polar's search keeps the sail as it was reefed or furled.
+enum class tTrimReefing { Unreef, Keep };
+
+// Sets the sail's trim angle, the nearest the ship's model allows (the simple model takes any
+// angle; its controls offer -90..90); unreefs the sail unless told to keep its reef state.
+void TrimSail(tSail& sail, double angleDeg, tTrimReefing reefing = tTrimReefing::Unreef);
 
 // Trims every sail of sail group `group` in group order; false when the ship has no such group.
-bool TrimSailGroup(tShip& ship, int group, double angleDeg);
+bool TrimSailGroup(tShip& ship, int group, double angleDeg, tTrimReefing reefing = tTrimReefing::Unreef);
+
+// The most reefs a sail has.
+inline constexpr int MaxReefCount = 3;
+
+// The reef states a sail can be set to: 0 (full), 1 .. its ReefCount (reefs taken in, at most
+// MaxReefCount) and FurledReefState. States 4 to 6 of the reef table are never set.
+bool IsValidReefState(const tSail& sail, int state);
+
+// Sets a valid reef state and keeps the trim angle; any other state changes nothing and gives
+// false. A furled sail gives no drive and takes no part in the shading of the others.
+bool SetSailReefState(tSail& sail, int state);
 
 // Puts the ship back at the world origin, afloat at its draught; motion and attitude are kept.
 void HoldAtOrigin(tShip& ship);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Situation.h"
 #include "Ship.h"
@@ -134,4 +137,137 @@ TEST(SituationTest, SubStepsCoverExactlyTheRequestedTime) {
     EXPECT_NEAR(drifting.WorldPosition.x, 2.0 * dt, 1e-5) << dt;
     EXPECT_NEAR(turning.Heading(), 0.1 * dt, 1e-6) << dt;
   }
+}
+
+// --- Reefing and furling ------------------------------------------------------------------------
+
+TEST(SituationTest, ASailTakesItsOwnReefsAndFurlsKeepingItsTrim) {
+  const struct {
+    int reefCount;
+    std::vector<int> valid;
+  } cases[] = {
+      {0, {0, FurledReefState}},
+      {2, {0, 1, 2, FurledReefState}},
+      {3, {0, 1, 2, 3, FurledReefState}},
+      {5, {0, 1, 2, 3, FurledReefState}},  // a file's count beyond the reef table's three reefs
+      {-1, {0, FurledReefState}},
+  };
+  for (const auto& c : cases) {
+    tWorld world;
+    tShip ship(world);
+    BuildOneSailShip(ship);
+    tSail& sail = *ship.Sails.front();
+    sail.ReefCount = c.reefCount;
+    for (int state = -1; state <= 8; ++state) {
+      SCOPED_TRACE(testing::Message() << "reef count " << c.reefCount << ", state " << state);
+      sail.SetTrim(1, DegToRad(25.0));
+      const bool valid = std::find(c.valid.begin(), c.valid.end(), state) != c.valid.end();
+      EXPECT_EQ(IsValidReefState(sail, state), valid);
+      EXPECT_EQ(SetSailReefState(sail, state), valid);
+      EXPECT_EQ(sail.ReefState, valid ? state : 1);
+      EXPECT_EQ(sail.Angle, DegToRad(25.0));
+      EXPECT_EQ(sail.CurrentHeight(), sail.Heights[sail.ReefState]);  // the outline follows
+    }
+  }
+}
+
+TEST(SituationTest, TrimmingKeepsTheReefStateOnlyWhenAskedTo) {
+  tWorld world;
+  tShip ship(world);
+  BuildThreeMaster(ship);
+  for (auto& sail : ship.Sails) SetSailReefState(*sail, FurledReefState);
+  EXPECT_TRUE(TrimSailGroup(ship, 1, 30.0, tTrimReefing::Keep));
+  EXPECT_TRUE(TrimSailGroup(ship, 2, 40.0));
+  for (const auto& sail : ship.Sails) {
+    SCOPED_TRACE(sail->Name);
+    if (sail->SailGroup == 1 || sail->SailGroup == 2) {
+      EXPECT_EQ(sail->ReefState, sail->SailGroup == 1 ? FurledReefState : 0);
+    }
+  }
+}
+
+namespace {
+
+// The one-sail ship with a second, equal square sail on a mast astern of the first, both
+// squared to a wind from astern: the after sail blankets the fore sail.
+void BuildTwoSquareSails(tShip& ship) {
+  BuildOneSailShip(ship);
+  tMast& mizzen = ship.AddMast(nullptr);
+  mizzen.Foot = {3.0f, 0.0f, 1.0f, 0.0f};
+  mizzen.Length = 12.0;
+  mizzen.Diameter = 0.3;
+  tSail& after = ship.AddSail(skSquare, mizzen);
+  const tSail& fore = *ship.Sails.front();
+  after.Anchor = {3.0f, 0.0f, 12.0f, 0.0f};
+  after.HeadWidth = fore.HeadWidth;
+  after.FootWidth = fore.FootWidth;
+  after.Heights = fore.Heights;
+  after.SailGroup = 1;
+  ship.Rebuild();
+}
+
+}  // namespace
+
+TEST(SituationTest, AFurledSailGivesNoDriveAndStealsNoWindFromTheSailsBehindIt) {
+  tWorld world, aloneWorld;
+  tShip ship(world), alone(aloneWorld);
+  BuildTwoSquareSails(ship);
+  BuildOneSailShip(alone);
+  SetWind(world, 0.0, 8.0);  // the air moves forward: from astern
+  SetWind(aloneWorld, 0.0, 8.0);
+  tSail &fore = *ship.Sails[0], &after = *ship.Sails[1];
+
+  ship.ComputeTotalForces();
+  ASSERT_LT(fore.Exposure, 1.0);  // blanketed while the after sail is set
+
+  ASSERT_TRUE(SetSailReefState(after, FurledReefState));
+  ship.ComputeTotalForces();
+  alone.ComputeTotalForces();
+  EXPECT_EQ(after.Exposure, 0.0);
+  EXPECT_EQ(after.Force, NullVector);
+  EXPECT_EQ(after.Thrust, 0.0);
+  EXPECT_EQ(fore.Exposure, 1.0);
+  EXPECT_EQ(fore.Force, alone.Sails.front()->Force);  // as if the after sail were not there
+
+  // Reefed, the after sail still blankets the fore sail's foot.
+  ASSERT_TRUE(SetSailReefState(after, 0));
+  after.ReefCount = 3;
+  ASSERT_TRUE(SetSailReefState(after, 3));
+  ship.ComputeTotalForces();
+  EXPECT_LT(fore.Exposure, 1.0);
+  EXPECT_GT(after.Force.x, 0.0f);
+}
+
+// A ship that reefed and furled and then set every sail again moves, bit for bit, as a ship
+// that never did: nothing of the reefing lingers in the shading.
+TEST(SituationTest, EverySailSetAgainGivesTheSameMotionBitForBit) {
+  const auto sail = [](bool reefFirst) {
+    tWorld world;
+    tShip ship(world);
+    BuildThreeMaster(ship);
+    SetWind(world, 60.0, 9.0);
+    for (std::size_t group = 0; group < ship.SailGroups.size(); ++group)
+      TrimSailGroup(ship, static_cast<int>(group), -30.0 + 7.0 * static_cast<double>(group));
+    if (reefFirst) {
+      for (std::size_t i = 0; i < ship.Sails.size(); ++i) {
+        tSail& each = *ship.Sails[i];
+        each.ReefCount = 3;
+        SetSailReefState(each, i % 3 == 0 ? FurledReefState : static_cast<int>(i % 4));
+      }
+      for (int step = 0; step < 50; ++step) ship.Step(0.02);
+      for (auto& each : ship.Sails) SetSailReefState(*each, 0);
+      ship.ResetMotion();
+    }
+    std::vector<float> figures;
+    for (int step = 0; step < 200; ++step) {
+      ship.Step(0.02);
+      for (float value : {ship.TotalForce.x, ship.TotalForce.y, ship.TotalMoment.x, ship.TotalMoment.z, ship.Velocity.x,
+                          ship.Velocity.y, static_cast<float>(ship.Heel), static_cast<float>(ship.Heading())})
+        figures.push_back(value);
+    }
+    return figures;
+  };
+  const std::vector<float> never = sail(false), again = sail(true);
+  ASSERT_EQ(never.size(), again.size());
+  EXPECT_EQ(0, std::memcmp(never.data(), again.data(), never.size() * sizeof(float)));
 }
