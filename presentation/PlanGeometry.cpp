@@ -70,10 +70,11 @@ tSailShape SailShape(const tSail& sail) {
   const std::size_t state = std::min<std::size_t>(sail.ReefState, sail.ReefRatios.size() - 1);
   const double ratio = sail.ReefRatios[state];
   shape.AreaSet = sail.Area * ratio;
-  if (state == 0)
-    shape.Setting = tSailSetting::Full;
-  else if (!(ratio > 0.0))
+  // A sail of no height at its state (or of none at all) is as good as furled.
+  if (sail.Furled() || !(ratio > 0.0))
     shape.Setting = tSailSetting::Furled;
+  else if (state == 0)
+    shape.Setting = tSailSetting::Full;
   else {
     shape.Setting = tSailSetting::Reefed;
     shape.Reefs = static_cast<int>(state);

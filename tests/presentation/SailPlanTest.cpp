@@ -148,7 +148,7 @@ TEST_F(SailPlanTest, SquareSailsAreSpreadAndForeAndAftSailsSeenAsTrimmed) {
       {"square, yard across", true, 0.0, 0, 10.0, 8.0, tSailSetting::Full},
       {"square, braced", true, 30.0, 0, 10.0, 8.0, tSailSetting::Full},
       {"square, two reefs: the head lowered", true, 0.0, 2, 10.0, 6.4, tSailSetting::Reefed},
-      {"square, furled", true, 0.0, 7, 10.0, 0.0, tSailSetting::Furled},
+      {"square, furled", true, 0.0, FurledReefState, 10.0, 0.0, tSailSetting::Furled},
       {"gaff, amidships", false, 0.0, 0, 9.0, 8.0, tSailSetting::Full},
       {"gaff, sheeted out: seen shorter", false, 60.0, 0, 9.0 * 0.5, 8.0, tSailSetting::Full},
   };
