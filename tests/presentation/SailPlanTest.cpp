@@ -155,7 +155,8 @@ TEST_F(SailPlanTest, SquareSailsAreSpreadAndForeAndAftSailsSeenAsTrimmed) {
   for (const tCase& c : cases) {
     tSail& sail = c.SquareSail ? *Square : *Gaff;
     sail.SetTrim(c.Reef, DegToRad(c.TrimDeg));
-    const tSailShape& shape = ShapeOf(SailPlanGeometry(Ship), &sail);
+    const tSailPlanGeometry plan = SailPlanGeometry(Ship);
+    const tSailShape& shape = ShapeOf(plan, &sail);
     const QRectF bounds = shape.Outline.boundingRect();
     EXPECT_NEAR(bounds.width(), c.Width, 1e-4) << c.Name;
     EXPECT_NEAR(bounds.height(), c.Height, 1e-4) << c.Name;
