@@ -5,6 +5,7 @@
 //   Ship.cpp         creation, clearing, mass properties, heading and frames
 //   SailPlan.cpp     windward orderings, sail-plan extents, sail groups, velic centre
 //   ShipMotion.cpp   Rebuild, apparent wind, sail shading, forces and the motion step
+//   ShipEdits.cpp    structural edits: deleting and moving masts and sails with what they carry
 //   ShipFile.cpp     the .ship file reader and writer
 
 #include <memory>
@@ -38,6 +39,29 @@ class tShip : public tShipState {
   tMast& AddMast(tMast* supportingMast);
   // Appends a sail of the given kind number hung on `mast`.
   tSail& AddSail(int kind, tMast& mast);
+
+  // --- Structural edits (ShipEdits.cpp). A mast or sail that is not the ship's is left alone;
+  // the caller rebuilds the ship afterwards.
+  // What stands on a mast: the masts standing on it, directly or not, and all their sails and its own.
+  struct tCarried {
+    int Masts = 0;
+    int Sails = 0;
+  };
+  tCarried CarriedBy(const tMast& mast) const;
+  // Deletes the mast, every mast standing on it (directly or not) and all their sails; the other
+  // masts keep their order and take their new places as IDs.
+  void DeleteMast(tMast& mast);
+  void DeleteSail(tSail& sail);
+  // Hangs the sail on `mast`, keeping its place relative to its mast's foot. False (nothing
+  // changed) when it hangs there already.
+  bool MoveSail(tSail& sail, tMast& mast);
+  // Seats the mast on `onto` (none: the hull), keeping its offset from the head of what it stood
+  // on (the keel line for the hull) on the head of the new support (the deck for the hull); what
+  // stands on it goes with it. False (nothing changed) when it stands on `onto` already or when
+  // `onto` is the mast or stands on it.
+  bool MoveMast(tMast& mast, tMast* onto);
+  // Shifts every sail of the mast and every mast standing on it, with their sails, by dx and dz (m).
+  void MoveDependents(const tMast& mast, double dx, double dz);
 
   // --- Heading and frames
   double Heading() const;     // rad, (-pi, pi]
@@ -99,6 +123,10 @@ class tShip : public tShipState {
   tShadingMemo ShadingMemo;  // the last count, for the next one over the same grid
   std::vector<tSail*> SetSails;  // the sails not furled, in windward order: kept for its capacity
 };
+
+// True when `mast` stands on `base`, directly or through other masts. The walk is bounded by the
+// ship's mast count, so a ring of masts cannot hold it.
+bool StandsOn(const tMast& mast, const tMast& base);
 
 // Gives an empty ship the default hull (20 m x 4 m x 2 m, planking 0.1 m, no decks) and rudder
 // (2 m^2) of the New ship command, then rebuilds it and brings its forces up to date.

@@ -4,7 +4,7 @@
 //   fields      the controls of each panel with their scales and model fields
 //   layout      CreatePropertyPanels
 //   filling     FillHullPanel, FillRudderPanel, FillMastPanel, FillSailPanel
-//   handlers    OnHullChange, OnRudderChange, OnMastChange / OnTrimMast, MoveDependents,
+//   handlers    OnHullChange, OnRudderChange, OnMastChange / OnTrimMast,
 //               OnSailChange / OnTrimSail / seGroupChange
 //
 // Spin fields commit typed text only when it is finished (Enter or leaving the field) and only
@@ -502,7 +502,7 @@ void TdlgShipViewer::OnMastChange(QObject* Sender) {
   if (!StoreField<tMast>(fields, Sender, *mast)) return;
   // What stands on the mast follows its foot and its nominal top; a new angle alone moves nothing.
   if (mast->Foot.x != oldX || mast->Foot.z != oldZ || mast->Length != oldLength)
-    MoveDependents(*mast, static_cast<double>(mast->Foot.x) - oldX,
+    Ship->MoveDependents(*mast, static_cast<double>(mast->Foot.x) - oldX,
                    (mast->Foot.z + mast->Length) - (oldZ + oldLength));
   if (trimOnly) {
     Ship->RefreshGeometry();
@@ -518,20 +518,6 @@ void TdlgShipViewer::OnMastChange(QObject* Sender) {
   UpdateInstruments();
   const auto [what, key] = EditStep("mast", IndexKey("mast", Ship->Masts, mast), Sender);
   RecordShipEdit(what, key);
-}
-
-void TdlgShipViewer::MoveDependents(tMast& Mast, double DX, double DZ) {
-  for (const auto& sail : Ship->Sails) {
-    if (sail->Mast != &Mast) continue;
-    sail->Anchor.x = static_cast<float>(sail->Anchor.x + DX);
-    sail->Anchor.z = static_cast<float>(sail->Anchor.z + DZ);
-  }
-  for (const auto& mast : Ship->Masts) {
-    if (mast->SupportingMast != &Mast) continue;
-    mast->Foot.x = static_cast<float>(mast->Foot.x + DX);
-    mast->Foot.z = static_cast<float>(mast->Foot.z + DZ);
-    MoveDependents(*mast, DX, DZ);
-  }
 }
 
 void TdlgShipViewer::OnTrimSail(QObject* Sender) {

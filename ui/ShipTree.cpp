@@ -1,6 +1,7 @@
 #include "ShipTree.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <vector>
 
@@ -102,14 +103,18 @@ void MoveNode(QTreeWidgetItem& node, QTreeWidgetItem& parent, int index) {
   if (current) tree->setCurrentItem(&node);
 }
 
-bool StandsOn(const tMast& mast, const tMast& base) {
-  // A ring of masts standing on each other is refused by the reader and never made by the
-  // editor; the walk is bounded all the same.
-  const int limit = mast.Ship ? mast.Ship->MastCount() : 0;
-  const tMast* below = mast.SupportingMast;
-  for (int step = 0; below && step <= limit; ++step, below = below->SupportingMast)
-    if (below == &base) return true;
-  return false;
+void RemoveLostNodes(QTreeWidget& tree, const tShip& ship) {
+  // Only addresses are compared: what a lost node carried is freed.
+  std::vector<const void*> parts = {ship.Hull.get(), ship.Rudder.get()};
+  for (const auto& mast : ship.Masts) parts.push_back(mast.get());
+  for (const auto& sail : ship.Sails) parts.push_back(sail.get());
+  std::vector<QTreeWidgetItem*> lost;
+  for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+    const void* part = (*it)->data(0, PartRole).value<void*>();
+    if (part && std::find(parts.begin(), parts.end(), part) == parts.end()) lost.push_back(*it);
+  }
+  // Children before their parents: a node deleted with its parent must not be deleted again.
+  for (auto node = lost.rbegin(); node != lost.rend(); ++node) delete *node;
 }
 
 QTreeWidgetItem* DropTarget(const QTreeWidgetItem* dragged, QTreeWidgetItem* under) {

@@ -48,8 +48,8 @@ QTreeWidgetItem* FindPartNode(const QTreeWidget& tree, const tShipPart* part);
 // keep their expansion, the new parent is expanded, and a node that was current stays current.
 void MoveNode(QTreeWidgetItem& node, QTreeWidgetItem& parent, int index);
 
-// True when `mast` stands on `base`, directly or through other masts.
-bool StandsOn(const tMast& mast, const tMast& base);
+// Removes every node whose part the ship no longer has (after a deletion), with what is below it.
+void RemoveLostNodes(QTreeWidget& tree, const tShip& ship);
 
 // Where the node `dragged` goes when dropped on `under`: the mast node (for a sail or a mast) or
 // the root (for a mast) it would hang under, or none when the drop is refused. A drop on a sail

@@ -230,9 +230,6 @@ const tNewSail& NewSailOf(int kind) {
   return *std::find_if(NewSails.begin(), NewSails.end(), [kind](const tNewSail& row) { return row.Kind == kind; });
 }
 
-// `mast` is `base` or stands on it: it goes wherever `base` goes.
-bool CarriedBy(const tMast* mast, const tMast& base) { return mast && (mast == &base || StandsOn(*mast, base)); }
-
 // The name as the ship file keeps it: Windows-1252 bytes on one line; none when it cannot be.
 std::optional<std::string> StoredName(const QString& text) {
   std::string bytes;
@@ -431,17 +428,14 @@ void TdlgShipViewer::popDeleteClick() {
   tSail* sail = NodeSail(node);
   if (!ShipAttached() || (!mast && !sail)) return;
   if (mast) {
-    int masts = 0, sails = 0;
-    for (const auto& other : Ship->Masts) masts += other.get() != mast && CarriedBy(other.get(), *mast) ? 1 : 0;
-    for (const auto& other : Ship->Sails) sails += CarriedBy(other->Mast, *mast) ? 1 : 0;
-    QStringList carried;
-    if (masts > 0) carried << Counted(masts, QStringLiteral("mast"), QStringLiteral("masts"));
-    if (sails > 0) carried << Counted(sails, QStringLiteral("sail"), QStringLiteral("sails"));
-    if (!carried.isEmpty() &&
+    const tShip::tCarried carried = Ship->CarriedBy(*mast);
+    QStringList what;
+    if (carried.Masts > 0) what << Counted(carried.Masts, QStringLiteral("mast"), QStringLiteral("masts"));
+    if (carried.Sails > 0) what << Counted(carried.Sails, QStringLiteral("sail"), QStringLiteral("sails"));
+    if (!what.isEmpty() &&
         mPrompter->Confirm(this, QStringLiteral("Delete mast '%1' with %2 standing on it?")
                                      .arg(ShownFileText(FromWindows1252(mast->Name), tFileTextPart::Whole),
-                                          carried.join(QStringLiteral(" and ")))) !=
-            QMessageBox::Yes)
+                                          what.join(QStringLiteral(" and ")))) != QMessageBox::Yes)
       return;
   }
   const QString what = mast ? QStringLiteral("Delete mast") : QStringLiteral("Delete sail");
@@ -457,49 +451,22 @@ void TdlgShipViewer::popDeleteClick() {
 }
 
 void TdlgShipViewer::DeleteMast(tMast* M) {
-  auto& masts = Ship->Masts;
-  const auto isM = [M](const std::unique_ptr<tMast>& mast) { return mast.get() == M; };
-  if (!M || std::find_if(masts.begin(), masts.end(), isM) == masts.end()) return;
-  // What stands on M goes first. Each deletion may take masts from anywhere in the list with it,
-  // so the list is searched afresh every time.
-  for (;;) {
-    const auto standing = std::find_if(masts.begin(), masts.end(),
-                                       [M](const std::unique_ptr<tMast>& mast) { return mast->SupportingMast == M; });
-    if (standing == masts.end()) break;
-    DeleteMast(standing->get());
-  }
-  for (std::size_t i = Ship->Sails.size(); i-- > 0;)
-    if (Ship->Sails[i]->Mast == M) DeleteSail(Ship->Sails[i].get());
-  delete FindPartNode(*treeShip, M);
-  masts.erase(std::find_if(masts.begin(), masts.end(), isM));
-  for (std::size_t i = 0; i < masts.size(); ++i) masts[i]->ID = static_cast<int>(i);
+  if (!M) return;
+  Ship->DeleteMast(*M);
+  RemoveLostNodes(*treeShip, *Ship);
 }
 
 void TdlgShipViewer::DeleteSail(tSail* S) {
-  auto& sails = Ship->Sails;
-  const auto place =
-      std::find_if(sails.begin(), sails.end(), [S](const std::unique_ptr<tSail>& sail) { return sail.get() == S; });
-  if (!S || place == sails.end()) return;
-  delete FindPartNode(*treeShip, S);
-  // The derived lists lose it too, so the ship holds no dangling sail until its rebuild.
-  std::erase(Ship->SailsAscendingX, S);
-  std::erase(Ship->SailsDescendingX, S);
-  for (std::vector<tSail*>& group : Ship->SailGroups) std::erase(group, S);
-  sails.erase(place);
+  if (!S) return;
+  Ship->DeleteSail(*S);
+  RemoveLostNodes(*treeShip, *Ship);
 }
 
 void TdlgShipViewer::MoveSail(QTreeWidgetItem* SailNode, QTreeWidgetItem* MastNode) {
   tSail* sail = NodeSail(SailNode);
   tMast* mast = NodeMast(MastNode);
   if (!sail || !mast) return;
-  const bool rehung = sail->Mast != mast;
-  if (rehung) {
-    // The sail keeps its place relative to its mast's foot.
-    const tVector from = sail->Mast ? sail->Mast->Foot : NullVector;
-    sail->Anchor.z = sail->Anchor.z - from.z + mast->Foot.z;
-    sail->Anchor.x = sail->Anchor.x - from.x + mast->Foot.x;
-    sail->Mast = mast;
-  }
+  const bool rehung = Ship->MoveSail(*sail, *mast);
   MoveNode(*SailNode, *MastNode, 0);
   if (!rehung) {
     ShowSelectedPanel();
@@ -513,34 +480,9 @@ void TdlgShipViewer::MoveMast(QTreeWidgetItem* MastNode, QTreeWidgetItem* Target
   tMast* mast = NodeMast(MastNode);
   tMast* onto = NodeMast(TargetNode);
   const bool ontoShip = NodeKind(TargetNode) == tTreeNodeKind::Ship;
-  if (!mast || (!onto && !ontoShip) || (onto && CarriedBy(onto, *mast))) return;
+  if (!mast || (!onto && !ontoShip) || (onto && (onto == mast || StandsOn(*onto, *mast)))) return;
   // Dropped on what it stands on already, it keeps its place: only the node moves.
-  const bool reseated = onto != mast->SupportingMast;
-  if (reseated) {
-    const tMast* below = mast->SupportingMast;
-    const tVector oldFoot = mast->Foot;
-    // Its offset from the head of what it stands on (the hull's keel line for a hull mast) ...
-    const double dx = below ? oldFoot.x - below->Foot.x : oldFoot.x;
-    const double dz = below ? oldFoot.z - (below->Foot.z + below->Length) : oldFoot.z;
-    // ... is kept on the head of the target: a mast's head straight above its foot, or the deck.
-    const double bx = onto ? onto->Foot.x : 0.0;
-    const double bz = onto ? onto->Foot.z + onto->Length : (Ship->Hull ? Ship->Hull->Height : 0.0);
-    mast->Foot.z = static_cast<float>(bz + dz);
-    mast->Foot.x = static_cast<float>(bx + dx);
-    mast->SupportingMast = onto;
-
-    const float shiftX = mast->Foot.x - oldFoot.x, shiftZ = mast->Foot.z - oldFoot.z;
-    for (const auto& other : Ship->Masts) {
-      if (!StandsOn(*other, *mast)) continue;
-      other->Foot.x += shiftX;
-      other->Foot.z += shiftZ;
-    }
-    for (const auto& sail : Ship->Sails) {
-      if (!CarriedBy(sail->Mast, *mast)) continue;
-      sail->Anchor.x += shiftX;
-      sail->Anchor.z += shiftZ;
-    }
-  }
+  const bool reseated = Ship->MoveMast(*mast, onto);
   MoveNode(*MastNode, *TargetNode, -1);
   if (!reseated) {
     ShowSelectedPanel();

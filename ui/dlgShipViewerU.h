@@ -359,8 +359,6 @@ class TdlgShipViewer : public QMainWindow {
   void OnTrimSail(QObject* Sender);
   void seGroupChange(QObject* Sender);
   void OnRudderChange(QObject* Sender);
-  // Shifts every sail on Mast and every mast standing on it, recursively, by DX and DZ (m).
-  void MoveDependents(tMast& Mast, double DX, double DZ);
 
  public:
   bool TrimOnly = false;  // the mast or sail change being run only moves or turns its part
