@@ -14,9 +14,9 @@ tFrigateWindow::tFrigateWindow(tPrompter* prompter) {
   QDir::setCurrent(previous);
 }
 
-QTreeWidgetItem* tFrigateWindow::Node(const tShipPart* part) const { return FindPartNode(*Window->treeShip, part); }
+QTreeWidgetItem* tFrigateWindow::Node(const tShipPart* part) const { return FindPartNode(*Window->Tree().treeShip, part); }
 
 void tFrigateWindow::Select(const tShipPart* part) {
-  Window->treeShip->setCurrentItem(Node(part));
-  Window->ShowSelectedPanel();
+  Window->Tree().treeShip->setCurrentItem(Node(part));
+  Window->Panels().ShowSelectedPanel();
 }

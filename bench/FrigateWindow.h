@@ -4,6 +4,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "PropertyPanels.h"
+#include "ShipDocument.h"
+#include "ShipView.h"
+#include "SimulationControl.h"
+#include "TreeEditor.h"
 #include "dlgShipViewerU.h"
 
 class QTreeWidgetItem;

@@ -25,42 +25,42 @@ struct tShownFrigate : tFrigateWindow {
 // Steps `field` up and down by one, one edit per iteration.
 void StepField(benchmark::State& state, tShownFrigate& frigate, QSpinBox* field) {
   const int value = field->value();
-  const double mass = frigate.Window->Ship->TotalMass;
+  const double mass = frigate.Window->Document().Ship()->TotalMass;
   field->setValue(value + 1);
-  if (frigate.Window->Ship->TotalMass == mass && field != frigate.Window->seMastPositionX) {
+  if (frigate.Window->Document().Ship()->TotalMass == mass && field != frigate.Window->Panels().seMastPositionX) {
     state.SkipWithError("the edit did not reach the ship");
     return;
   }
   int step = 0;
   for (auto _ : state) {
     field->setValue(value + (++step & 1));
-    benchmark::DoNotOptimize(frigate.Window->Ship->TotalMass);
+    benchmark::DoNotOptimize(frigate.Window->Document().Ship()->TotalMass);
   }
   QApplication::processEvents();
 }
 
 void BM_HullLengthEdit(benchmark::State& state) {
   tShownFrigate frigate;
-  frigate.Select(frigate.Window->Ship->Hull.get());
-  StepField(state, frigate, frigate.Window->seLength);
+  frigate.Select(frigate.Window->Document().Ship()->Hull.get());
+  StepField(state, frigate, frigate.Window->Panels().seLength);
 }
 
 void BM_MastLengthEdit(benchmark::State& state) {
   tShownFrigate frigate;
-  frigate.Select(frigate.Window->Ship->Masts[5].get());  // the main mast
-  StepField(state, frigate, frigate.Window->seMastLength);
+  frigate.Select(frigate.Window->Document().Ship()->Masts[5].get());  // the main mast
+  StepField(state, frigate, frigate.Window->Panels().seMastLength);
 }
 
 void BM_MastPositionEdit(benchmark::State& state) {
   tShownFrigate frigate;
-  frigate.Select(frigate.Window->Ship->Masts[5].get());
-  StepField(state, frigate, frigate.Window->seMastPositionX);
+  frigate.Select(frigate.Window->Document().Ship()->Masts[5].get());
+  StepField(state, frigate, frigate.Window->Panels().seMastPositionX);
 }
 
 void BM_SailHeightEdit(benchmark::State& state) {
   tShownFrigate frigate;
-  frigate.Select(frigate.Window->Ship->Sails[5].get());
-  StepField(state, frigate, frigate.Window->seSailHeight);
+  frigate.Select(frigate.Window->Document().Ship()->Sails[5].get());
+  StepField(state, frigate, frigate.Window->Panels().seSailHeight);
 }
 
 BENCHMARK(BM_HullLengthEdit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

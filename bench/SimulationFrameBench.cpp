@@ -30,19 +30,19 @@ namespace {
 struct tRunningFrigate : tFrigateWindow {
   tRunningFrigate() {
     TdlgShipViewer& w = *Window;
-    for (QCheckBox* box : {w.ckGravity, w.ckVelic, w.ckLateral, w.ckSailThrust, w.ckSeaGrid, w.ckHUD, w.ckTrajectory,
-                           w.ckVelocity, w.ckAcceleration, w.ckWind, w.ckAppWind})
+    for (QCheckBox* box : {w.View().ckGravity, w.View().ckVelic, w.View().ckLateral, w.View().ckSailThrust, w.View().ckSeaGrid, w.View().ckHUD, w.View().ckTrajectory,
+                           w.View().ckVelocity, w.View().ckAcceleration, w.View().ckWind, w.View().ckAppWind})
       if (!box->isChecked()) box->click();
-    w.tbWindDir->setValue(90);
-    w.tbWindSpeed->setValue(8);
+    w.Simulation().tbWindDir->setValue(90);
+    w.Simulation().tbWindSpeed->setValue(8);
     // Shown and drawn once, so that the view has its context and its buffers.
     QEventLoop loop;
-    QObject::connect(w.glsViewer, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
+    QObject::connect(w.View().glsViewer, &QOpenGLWidget::frameSwapped, &loop, &QEventLoop::quit);
     QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     w.show();
     loop.exec();
-    w.acRunExecute();
-    w.Cadencer->SetEnabled(false);  // frames come from the benchmark alone
+    w.Simulation().acRunExecute();
+    w.Simulation().Cadencer->SetEnabled(false);  // frames come from the benchmark alone
   }
 };
 
@@ -52,31 +52,31 @@ void BM_RunningFrame(benchmark::State& state) {
   tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
   for (auto _ : state) {
-    window.CadencerProgress(FrameTime, 0.0);
-    window.glsViewer->RedrawNow();
+    window.Simulation().CadencerProgress(FrameTime, 0.0);
+    window.View().glsViewer->RedrawNow();
     // The software renderer works in its own threads: the frame is done when they are.
-    window.glsViewer->makeCurrent();
-    window.glsViewer->context()->functions()->glFinish();
-    window.glsViewer->doneCurrent();
+    window.View().glsViewer->makeCurrent();
+    window.View().glsViewer->context()->functions()->glFinish();
+    window.View().glsViewer->doneCurrent();
   }
-  if (!window.glsViewer->RenderError().isEmpty()) state.SkipWithError(qPrintable(window.glsViewer->RenderError()));
+  if (!window.View().glsViewer->RenderError().isEmpty()) state.SkipWithError(qPrintable(window.View().glsViewer->RenderError()));
 }
 
 void BM_FrameWithoutDrawing(benchmark::State& state) {
   tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
-  for (auto _ : state) window.CadencerProgress(FrameTime, 0.0);
+  for (auto _ : state) window.Simulation().CadencerProgress(FrameTime, 0.0);
 }
 
 void BM_InstrumentsHUDHidden(benchmark::State& state) {
   tRunningFrigate frigate;
   TdlgShipViewer& window = *frigate.Window;
-  window.ckHUD->click();
-  window.UpdateInstruments();
+  window.View().ckHUD->click();
+  window.View().UpdateInstruments();
   const long before = AllocationCount();
   long calls = 0;
   for (auto _ : state) {
-    window.UpdateInstruments();
+    window.View().UpdateInstruments();
     ++calls;
   }
   state.counters["allocations_per_call"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(calls);

@@ -21,6 +21,8 @@
 
 #include "OffscreenRenderer.h"
 #include "SceneViewer.h"
+#include "ShipDocument.h"
+#include "ShipView.h"
 #include "dlgShipViewerU.h"
 
 namespace {
@@ -37,7 +39,7 @@ tStartUp ShowUntilFirstFrame(const QElapsedTimer& clock) {
   times.Built = clock.nsecsElapsed() * 1e-9;
   QEventLoop loop;
   bool swapped = false;
-  QObject::connect(window.glsViewer, &QOpenGLWidget::frameSwapped, &loop, [&] {
+  QObject::connect(window.View().glsViewer, &QOpenGLWidget::frameSwapped, &loop, [&] {
     swapped = true;
     loop.quit();
   });

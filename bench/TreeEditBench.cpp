@@ -40,39 +40,39 @@ struct tFrigateTree {
 // New square sail on the mainmast, then Delete of it: two edits per iteration.
 void BM_NewSailThenDelete(benchmark::State& state) {
   tFrigateTree frigate;
-  tMast* main = frigate.Window.Ship->Masts[5].get();
-  const int sails = frigate.Window.Ship->SailCount();
+  tMast* main = frigate.Window.Document().Ship()->Masts[5].get();
+  const int sails = frigate.Window.Document().Ship()->SailCount();
   for (auto _ : state) {
     frigate.Select(main);
-    frigate.Window.popNewSquareSailClick();
-    frigate.Window.popDeleteClick();
+    frigate.Window.Tree().popNewSquareSailClick();
+    frigate.Window.Tree().popDeleteClick();
   }
-  if (frigate.Window.Ship->SailCount() != sails) state.SkipWithError("the sail count changed");
+  if (frigate.Window.Document().Ship()->SailCount() != sails) state.SkipWithError("the sail count changed");
 }
 
 // New mast on the ship, then Delete of it: two edits per iteration.
 void BM_NewMastThenDelete(benchmark::State& state) {
   tFrigateTree frigate;
-  const int masts = frigate.Window.Ship->MastCount();
+  const int masts = frigate.Window.Document().Ship()->MastCount();
   for (auto _ : state) {
-    frigate.Window.treeShip->setCurrentItem(frigate.Window.treeShip->topLevelItem(0));
-    frigate.Window.popNewmastClick();
-    frigate.Window.popDeleteClick();
+    frigate.Window.Tree().treeShip->setCurrentItem(frigate.Window.Tree().treeShip->topLevelItem(0));
+    frigate.Window.Tree().popNewmastClick();
+    frigate.Window.Tree().popDeleteClick();
   }
-  if (frigate.Window.Ship->MastCount() != masts) state.SkipWithError("the mast count changed");
+  if (frigate.Window.Document().Ship()->MastCount() != masts) state.SkipWithError("the mast count changed");
 }
 
 // A sail of the mainmast dropped on the foremast and back: one move per iteration.
 void BM_MoveSail(benchmark::State& state) {
   tFrigateTree frigate;
-  tShip& ship = *frigate.Window.Ship;
+  tShip& ship = *frigate.Window.Document().Ship();
   tSail* sail = nullptr;
   for (const auto& s : ship.Sails)
     if (s->Mast == ship.Masts[5].get()) sail = s.get();
   frigate.Select(sail);
   QTreeWidgetItem* masts[2] = {frigate.Node(ship.Masts[2].get()), frigate.Node(ship.Masts[5].get())};
   int step = 0;
-  for (auto _ : state) frigate.Window.MoveSail(frigate.Node(sail), masts[++step & 1]);
+  for (auto _ : state) frigate.Window.Tree().MoveSail(frigate.Node(sail), masts[++step & 1]);
   if (sail->Mast != ship.Masts[static_cast<std::size_t>(step & 1 ? 5 : 2)].get()) state.SkipWithError("the sail did not move");
 }
 

@@ -27,7 +27,7 @@ double AngleFromVertical(const tSceneNode& node, const tSceneNode& ship) {
 
 // Where an absolute point shows in the viewer, in normalised device coordinates.
 QVector3D Seen(const TdlgShipViewer& window, const QVector3D& point) {
-  const tCamera& camera = *window.glsViewer->Camera();
+  const tCamera& camera = *window.View().glsViewer->Camera();
   return (camera.ProjectionMatrix(763, 655) * camera.ViewMatrix()).map(point);
 }
 
@@ -64,40 +64,40 @@ class CameraChoiceTest : public CamerasTest, public ::testing::WithParamInterfac
 TEST_P(CameraChoiceTest, KeyAndRadioButtonShowTheCameraAndCheckBoth) {
   const CameraCase& c = GetParam();
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
+  tShipViewScene& scene = window.View().GLScene1;
   const struct {
     QAction* action;
     QRadioButton* radio;
     tCamera* camera;
     tSceneNode* navigated;
-  } expected[] = {{window.acCamFree, window.rbCameraFree, &scene.camFree, &scene.dcCamFree},
-                  {window.acCamTracking, window.rbTracking, &scene.camTracking, &scene.dcCamFree},
-                  {window.acCamOnBoard, window.rbOnBoard, &scene.camOnBoard, &scene.dcCamOnBoard}};
+  } expected[] = {{window.Cameras().acCamFree, window.Cameras().rbCameraFree, &scene.camFree, &scene.dcCamFree},
+                  {window.Cameras().acCamTracking, window.Cameras().rbTracking, &scene.camTracking, &scene.dcCamFree},
+                  {window.Cameras().acCamOnBoard, window.Cameras().rbOnBoard, &scene.camOnBoard, &scene.dcCamOnBoard}};
   const auto& want = expected[static_cast<int>(c.camera)];
 
   // Start from another camera, so that the key has something to change.
-  window.acCamTracking->trigger();
-  if (c.camera == tCam::Tracking) window.acCamFree->trigger();
+  window.Cameras().acCamTracking->trigger();
+  if (c.camera == tCam::Tracking) window.Cameras().acCamFree->trigger();
   scene.xyzSea.SetPosition(3, -50, 4);
-  window.PageControl2->setFocus();  // away from the view (the tree keeps F2 for renaming)
+  Find<QTabWidget>(window, "PageControl2")->setFocus();  // away from the view (the tree keeps F2 for renaming)
 
   QTest::keyClick(static_cast<QWidget*>(nullptr), c.key);
-  EXPECT_EQ(window.glsViewer->Camera(), want.camera);
-  EXPECT_EQ(window.navCamera.MovingObject(), want.navigated);
+  EXPECT_EQ(window.View().glsViewer->Camera(), want.camera);
+  EXPECT_EQ(window.Cameras().navCamera.MovingObject(), want.navigated);
   for (const auto& other : expected) {
     EXPECT_EQ(other.action->isChecked(), &other == &want) << other.action->objectName().toStdString();
     EXPECT_EQ(other.radio->isChecked(), &other == &want) << other.radio->objectName().toStdString();
   }
   EXPECT_EQ(scene.xyzSea.Position(), QVector3D(3, 0, 4));  // back at sea level, not moved aside
-  EXPECT_TRUE(window.tbDummy->hasFocus());
+  EXPECT_TRUE(window.View().tbDummy->hasFocus());
 
   // The radio buttons run the same actions.
-  window.acCamFree->trigger();
-  window.PageControl2->setCurrentWidget(window.tab3DView);
+  window.Cameras().acCamFree->trigger();
+  Find<QTabWidget>(window, "PageControl2")->setCurrentWidget(Find<QWidget>(window, "tab3DView"));
   QTest::mouseClick(want.radio, Qt::LeftButton);
   EXPECT_TRUE(want.action->isChecked());
-  EXPECT_EQ(window.glsViewer->Camera(), want.camera);
-  EXPECT_EQ(window.navCamera.MovingObject(), want.navigated);
+  EXPECT_EQ(window.View().glsViewer->Camera(), want.camera);
+  EXPECT_EQ(window.Cameras().navCamera.MovingObject(), want.navigated);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, CameraChoiceTest,
@@ -108,11 +108,11 @@ INSTANTIATE_TEST_SUITE_P(Cameras, CameraChoiceTest,
 
 TEST_F(CamerasTest, EachCameraStartsWhereItShowsTheShipAsIntended) {
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
-  const tGLShip& ship = *window.ShipObject;
-  EXPECT_EQ(window.glsViewer->Camera(), &scene.camFree);
-  EXPECT_EQ(window.navCamera.MovingObject(), &scene.dcCamFree);
-  EXPECT_TRUE(window.rbCameraFree->isChecked());
+  tShipViewScene& scene = window.View().GLScene1;
+  const tGLShip& ship = *window.View().ShipObject;
+  EXPECT_EQ(window.View().glsViewer->Camera(), &scene.camFree);
+  EXPECT_EQ(window.Cameras().navCamera.MovingObject(), &scene.dcCamFree);
+  EXPECT_TRUE(window.Cameras().rbCameraFree->isChecked());
   // Broadside on the starboard side, looking along +x at the ship's starting place.
   EXPECT_TRUE(Near(scene.camFree.AbsolutePosition(), {-16, 2, 0}));
   EXPECT_TRUE(Near(scene.dcCamFree.AbsoluteDirection(), {1, 0, 0}));
@@ -124,32 +124,32 @@ TEST_F(CamerasTest, EachCameraStartsWhereItShowsTheShipAsIntended) {
 
   // On board: above the deck near the stern, looking toward the bow.
   EXPECT_EQ(scene.dcOnBoard.Parent(), ship.BodyFrame);
-  EXPECT_TRUE(Near(scene.dcCamOnBoard.Position(), {0, static_cast<float>(window.Ship->Hull->Height) + 0.5f, 1}));
+  EXPECT_TRUE(Near(scene.dcCamOnBoard.Position(), {0, static_cast<float>(window.Document().Ship()->Hull->Height) + 0.5f, 1}));
   EXPECT_TRUE(Near(scene.dcCamOnBoard.AbsoluteDirection(), ship.LocalVectorToAbsolute({0, 0, 1}).normalized()));
 }
 
 TEST_P(CameraChoiceTest, AloftLooksDownFromTheVerticalAndTwiceGivesTheSameView) {
   const CameraCase& c = GetParam();
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
-  const tGLShip& ship = *window.ShipObject;
+  tShipViewScene& scene = window.View().GLScene1;
+  const tGLShip& ship = *window.View().ShipObject;
   QTest::keyClick(&window, c.key);
   tSceneNode& moved = c.camera == tCam::Free       ? static_cast<tSceneNode&>(scene.dcCamFree)
                       : c.camera == tCam::Tracking ? static_cast<tSceneNode&>(scene.camTracking)
                                                    : static_cast<tSceneNode&>(scene.dcCamOnBoard);
   const double distance = Distance(moved, ship);
-  window.treeShip->setFocus();
+  window.Tree().treeShip->setFocus();
 
-  QTest::mouseClick(window.btSkyView, Qt::LeftButton);
+  QTest::mouseClick(window.Cameras().btSkyView, Qt::LeftButton);
   EXPECT_NEAR(AngleFromVertical(moved, ship), 0.025, 1e-4);
   EXPECT_NEAR(Distance(moved, ship), distance, 1e-3 * distance);
-  EXPECT_TRUE(window.tbDummy->hasFocus());
+  EXPECT_TRUE(window.View().tbDummy->hasFocus());
   // Looking down with the scene's +z toward the top of the view.
   const QVector3D shipSeen = SeenInTheMiddle(window, ship.AbsolutePosition());
   EXPECT_GT(Seen(window, ship.AbsolutePosition() + QVector3D(0, 0, 1)).y(), shipSeen.y());
 
   const QVector3D first = moved.AbsolutePosition();
-  window.btSkyView->click();
+  window.Cameras().btSkyView->click();
   EXPECT_TRUE(Near(moved.AbsolutePosition(), first, 1e-3f));
   EXPECT_NEAR(AngleFromVertical(moved, ship), 0.025, 1e-4);
 }
@@ -157,11 +157,11 @@ TEST_P(CameraChoiceTest, AloftLooksDownFromTheVerticalAndTwiceGivesTheSameView) 
 TEST_P(CameraChoiceTest, SatelliteLooksDownFromHighAndLowersTheSeaUntilTheNextCameraChange) {
   const CameraCase& c = GetParam();
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
-  const tGLShip& ship = *window.ShipObject;
+  tShipViewScene& scene = window.View().GLScene1;
+  const tGLShip& ship = *window.View().ShipObject;
   QTest::keyClick(&window, c.key);
 
-  window.btSatteliteView->click();
+  window.Cameras().btSatteliteView->click();
   const QVector3D high(1, 500, 0);
   switch (c.camera) {
     case tCam::Free:  // fixed in the scene, above the ship's starting place
@@ -179,7 +179,7 @@ TEST_P(CameraChoiceTest, SatelliteLooksDownFromHighAndLowersTheSeaUntilTheNextCa
   }
   SeenInTheMiddle(window, ship.AbsolutePosition());
   EXPECT_EQ(scene.xyzSea.Position().y(), -50.0f);
-  EXPECT_TRUE(window.tbDummy->hasFocus());
+  EXPECT_TRUE(window.View().tbDummy->hasFocus());
 
   QTest::keyClick(&window, c.camera == tCam::Free ? Qt::Key_F3 : Qt::Key_F2);
   EXPECT_EQ(scene.xyzSea.Position().y(), 0.0f);
@@ -187,7 +187,7 @@ TEST_P(CameraChoiceTest, SatelliteLooksDownFromHighAndLowersTheSeaUntilTheNextCa
 
 TEST_F(CamerasTest, HomeBringsTheCameraInViewBackToItsStart) {
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
+  tShipViewScene& scene = window.View().GLScene1;
   const QVector3D onBoardStart = scene.dcCamOnBoard.Position();
   const struct {
     Qt::Key camera;
@@ -199,9 +199,9 @@ TEST_F(CamerasTest, HomeBringsTheCameraInViewBackToItsStart) {
                {Qt::Key_F4, &scene.dcCamOnBoard, onBoardStart, {0, 0, 1}}};
   for (const auto& c : cases) {
     QTest::keyClick(&window, c.camera);
-    window.btSatteliteView->click();
-    ASSERT_TRUE(window.tbDummy->hasFocus());
-    QTest::keyClick(window.tbDummy, Qt::Key_Home);
+    window.Cameras().btSatteliteView->click();
+    ASSERT_TRUE(window.View().tbDummy->hasFocus());
+    QTest::keyClick(window.View().tbDummy, Qt::Key_Home);
     EXPECT_TRUE(Near(c.node->Position(), c.start)) << c.node->Name;
     EXPECT_TRUE(Near(c.node->Direction(), c.direction)) << c.node->Name;
     EXPECT_EQ(scene.xyzSea.Position().y(), 0.0f);  // down again with the camera
@@ -235,17 +235,17 @@ TEST_P(CameraRideTest, CamerasHangOnTheShipInViewAndKeepTheViewSetUp) {
   CopySample(QStringLiteral("Frigate.ship"));
   WriteFile(QStringLiteral("Broken.ship"), "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n");
   TdlgShipViewer& window = ShowKnorr();
-  tShipViewScene& scene = window.GLScene1;
+  tShipViewScene& scene = window.View().GLScene1;
   QTest::keyClick(&window, Qt::Key_F3);
-  for (int i = 0; i < 5; ++i) QTest::keyClick(window.tbDummy, Qt::Key_Left);
-  QTest::keyClick(window.tbDummy, Qt::Key_PageDown);
+  for (int i = 0; i < 5; ++i) QTest::keyClick(window.View().tbDummy, Qt::Key_Left);
+  QTest::keyClick(window.View().tbDummy, Qt::Key_PageDown);
   const QVector3D trackingPlace = scene.camTracking.Position();
-  const tGLShip* before = window.ShipObject;
+  const tGLShip* before = window.View().ShipObject;
 
   switch (replacement) {
     case tReplacement::NewShip:
       Prompter.Answers = {QMessageBox::Yes};
-      window.Newship1->trigger();
+      window.Files().Newship1->trigger();
       break;
     case tReplacement::FailedLoad:
       Load(InFolder(QStringLiteral("Broken.ship")));
@@ -255,29 +255,29 @@ TEST_P(CameraRideTest, CamerasHangOnTheShipInViewAndKeepTheViewSetUp) {
       Load(InFolder(QStringLiteral("Frigate.ship")));
       break;
   }
-  const tGLShip* ship = window.ShipObject;
+  const tGLShip* ship = window.View().ShipObject;
   ASSERT_EQ(Prompter.Errors.size(), replacement == tReplacement::FailedLoad ? 1 : 0);
   EXPECT_EQ(ship != before, replacement != tReplacement::FailedLoad);
-  ASSERT_TRUE(window.ShipAttached());
+  ASSERT_TRUE(window.View().ShipShown());
   EXPECT_EQ(scene.camTracking.TargetObject(), ship);
   EXPECT_EQ(scene.camTracking.Parent(), ship->BodyFrame);
   EXPECT_EQ(scene.dcOnBoard.Parent(), ship->BodyFrame);
   EXPECT_EQ(scene.dcVectors.Parent(), ship);
   EXPECT_TRUE(Near(scene.camTracking.Position(), trackingPlace));
-  EXPECT_EQ(window.glsViewer->Camera(), &scene.camTracking);
+  EXPECT_EQ(window.View().glsViewer->Camera(), &scene.camTracking);
 
   // Every camera command works on the ship now in view.
-  window.tbDummy->setFocus();
+  window.View().tbDummy->setFocus();
   const double distance = Distance(scene.camTracking, *ship);
-  QTest::keyClick(window.tbDummy, Qt::Key_PageDown);
+  QTest::keyClick(window.View().tbDummy, Qt::Key_PageDown);
   EXPECT_NEAR(Distance(scene.camTracking, *ship), distance * 1.01, 1e-3);
-  window.btSkyView->click();
+  window.Cameras().btSkyView->click();
   EXPECT_NEAR(AngleFromVertical(scene.camTracking, *ship), 0.025, 1e-4);
-  window.btSatteliteView->click();
-  QTest::keyClick(window.tbDummy, Qt::Key_F4);
-  QTest::keyClick(window.tbDummy, Qt::Key_Up);
+  window.Cameras().btSatteliteView->click();
+  QTest::keyClick(window.View().tbDummy, Qt::Key_F4);
+  QTest::keyClick(window.View().tbDummy, Qt::Key_Up);
   EXPECT_EQ(scene.dcCamOnBoard.Parent(), &scene.dcOnBoard);
-  window.glsViewer->grabFramebuffer();  // draws through the cameras and their targets
+  window.View().glsViewer->grabFramebuffer();  // draws through the cameras and their targets
 }
 
 INSTANTIATE_TEST_SUITE_P(Replacements, CameraRideTest,

@@ -46,24 +46,24 @@ struct tWindowState {
   std::string ShipText;
 
   explicit tWindowState(const TdlgShipViewer& window)
-      : Ship(window.Ship.get()),
-        ShipObject(window.ShipObject),
-        HullObject(window.ShipObject->HullObject),
-        Tree(TreeLines(*window.treeShip)),
+      : Ship(window.Document().Ship()),
+        ShipObject(window.View().ShipObject),
+        HullObject(window.View().ShipObject->HullObject),
+        Tree(TreeLines(*window.Tree().treeShip)),
         Caption(ShownCaption(window)),
-        SaveFileName(window.SaveFileName()),
-        ShipText(FileText(*window.Ship)) {}
+        SaveFileName(window.Document().FileName()),
+        ShipText(FileText(*window.Document().Ship())) {}
 
   void ExpectUnchanged(const TdlgShipViewer& window) const {
-    EXPECT_EQ(window.Ship.get(), Ship);
-    EXPECT_EQ(window.ShipObject, ShipObject);
-    EXPECT_EQ(window.ShipObject->HullObject, HullObject);
-    EXPECT_EQ(window.ShipObject->Ship, Ship);
-    EXPECT_EQ(TreeLines(*window.treeShip), Tree);
+    EXPECT_EQ(window.Document().Ship(), Ship);
+    EXPECT_EQ(window.View().ShipObject, ShipObject);
+    EXPECT_EQ(window.View().ShipObject->HullObject, HullObject);
+    EXPECT_EQ(window.View().ShipObject->Ship, Ship);
+    EXPECT_EQ(TreeLines(*window.Tree().treeShip), Tree);
     EXPECT_EQ(ShownCaption(window), Caption);
-    EXPECT_EQ(window.SaveFileName(), SaveFileName);
-    EXPECT_EQ(FileText(*window.Ship), ShipText);
-    EXPECT_TRUE(window.ShipAttached());
+    EXPECT_EQ(window.Document().FileName(), SaveFileName);
+    EXPECT_EQ(FileText(*window.Document().Ship()), ShipText);
+    EXPECT_TRUE(window.View().ShipShown());
   }
 };
 
@@ -78,25 +78,25 @@ TEST_F(ShipViewerTest, NewShipAsksThenReplacesShipAndTreeButKeepsCaptionAndSaveN
   for (const auto declined : {QMessageBox::No, QMessageBox::Cancel}) {
     const tWindowState before(window);
     Prompter.Answers = {declined};
-    window.Newship1->trigger();
+    window.Files().Newship1->trigger();
     EXPECT_EQ(Prompter.Questions.size(), declined == QMessageBox::No ? 1 : 2);
     before.ExpectUnchanged(window);
   }
 
-  const tShip* old = window.Ship.get();
+  const tShip* old = window.Document().Ship();
   Prompter.Answers = {QMessageBox::Yes};
-  window.Newship1->trigger();
+  window.Files().Newship1->trigger();
   EXPECT_EQ(Prompter.Questions.last(), NewShipQuestion);
-  EXPECT_NE(window.Ship.get(), old);
-  EXPECT_EQ(window.Ship->Name, "New ship");
-  EXPECT_EQ(window.Ship->MastCount(), 0);
-  ExpectShipTree(*window.treeShip, *window.Ship);
-  EXPECT_EQ(TreeLines(*window.treeShip).size(), 3);
+  EXPECT_NE(window.Document().Ship(), old);
+  EXPECT_EQ(window.Document().Ship()->Name, "New ship");
+  EXPECT_EQ(window.Document().Ship()->MastCount(), 0);
+  ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
+  EXPECT_EQ(TreeLines(*window.Tree().treeShip).size(), 3);
   ExpectShipPanel(window, QStringLiteral("New ship"));
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
-  EXPECT_EQ(window.SaveFileName(), cog);
-  EXPECT_EQ(window.ShipObject->Ship, window.Ship.get());
-  EXPECT_EQ(window.GLScene1.dcOnBoard.Parent(), window.ShipObject->BodyFrame);
+  EXPECT_EQ(window.Document().FileName(), cog);
+  EXPECT_EQ(window.View().ShipObject->Ship, window.Document().Ship());
+  EXPECT_EQ(window.View().GLScene1.dcOnBoard.Parent(), window.View().ShipObject->BodyFrame);
 }
 
 class LoadSampleTest : public ShipViewerTest, public ::testing::WithParamInterface<const char*> {};
@@ -109,15 +109,15 @@ TEST_P(LoadSampleTest, PutsEveryMastUnderTheRootAndItsSailsUnderIt) {
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   ExpectOpenDialog(Prompter.Dialogs[0]);
 
-  const tShip& ship = *window.Ship;
+  const tShip& ship = *window.Document().Ship();
   const QString name = FromWindows1252(ship.Name);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + name);  // the name in the file
-  EXPECT_EQ(window.SaveFileName(), sample);
-  ExpectShipTree(*window.treeShip, ship);
+  EXPECT_EQ(window.Document().FileName(), sample);
+  ExpectShipTree(*window.Tree().treeShip, ship);
   ExpectShipPanel(window, name);
-  EXPECT_EQ(window.ShipObject->Ship, &ship);
-  EXPECT_EQ(window.ShipObject->MastObjects.size(), ship.Masts.size());
-  EXPECT_EQ(window.ShipObject->SailObjects.size(), ship.Sails.size());
+  EXPECT_EQ(window.View().ShipObject->Ship, &ship);
+  EXPECT_EQ(window.View().ShipObject->MastObjects.size(), ship.Masts.size());
+  EXPECT_EQ(window.View().ShipObject->SailObjects.size(), ship.Sails.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, LoadSampleTest,
@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, LoadSampleTest,
 TEST_F(ShipViewerTest, LoadShipPutsATopmastDirectlyUnderTheRoot) {
   TdlgShipViewer& window = StartWithKnorr();
   Load(CopySample(QStringLiteral("Frigate.ship")));
-  const tShip& ship = *window.Ship;
-  const QTreeWidgetItem* root = window.treeShip->topLevelItem(0);
+  const tShip& ship = *window.Document().Ship();
+  const QTreeWidgetItem* root = window.Tree().treeShip->topLevelItem(0);
   int topmasts = 0;
   for (int m = 0; m < ship.MastCount(); ++m) {
     if (!ship.Masts[static_cast<std::size_t>(m)]->SupportingMast) continue;
@@ -143,7 +143,7 @@ TEST_F(ShipViewerTest, CancelledLoadChangesNothing) {
   TdlgShipViewer& window = StartWithKnorr();
   const tWindowState before(window);
   Prompter.Files = {std::nullopt};
-  window.Loadship1->trigger();
+  window.Files().Loadship1->trigger();
   EXPECT_EQ(Prompter.Dialogs.size(), 1u);
   before.ExpectUnchanged(window);
 }
@@ -202,21 +202,21 @@ TEST_P(CaptionTest, SaveShipCutsThePathPartSaveShipAsAndLoadShowTheWholeName) {
   const QString renamed = WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("renamed.ship"));
   Load(renamed);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
-  EXPECT_EQ(window.treeShip->topLevelItem(0)->text(0), GetParam().Whole);
+  EXPECT_EQ(window.Tree().treeShip->topLevelItem(0)->text(0), GetParam().Whole);
 
-  window.Saveship1->trigger();  // to the file loaded, without a dialog
+  window.Files().Saveship1->trigger();  // to the file loaded, without a dialog
   EXPECT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().AfterSave);
-  EXPECT_EQ(window.SaveFileName(), renamed);
+  EXPECT_EQ(window.Document().FileName(), renamed);
 
   const QString copy = InFolder(QStringLiteral("copy.ship"));
   Prompter.Files = {copy};
-  window.Saveshipas1->trigger();
+  window.Files().Saveshipas1->trigger();
   ASSERT_EQ(Prompter.Dialogs.size(), 2u);
   ExpectSaveDialog(Prompter.Dialogs[1]);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
-  EXPECT_EQ(window.SaveFileName(), copy);
+  EXPECT_EQ(window.Document().FileName(), copy);
   EXPECT_EQ(ReaderMessage(copy), QString());
   tWorld world;
   tShip saved(world);
@@ -242,13 +242,13 @@ TEST_F(ShipViewerTest, ATitleMarkInTheNameIsShownAsWritten) {
 
 TEST_F(ShipViewerTest, SaveShipWithoutFileNameIsSaveShipAs) {
   TdlgShipViewer& window = StartWithKnorr();
-  ASSERT_TRUE(window.SaveFileName().isEmpty());
+  ASSERT_TRUE(window.Document().FileName().isEmpty());
   const QString target = InFolder(QStringLiteral("mine.ship"));
   Prompter.Files = {target};
-  window.Saveship1->trigger();
+  window.Files().Saveship1->trigger();
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   ExpectSaveDialog(Prompter.Dialogs[0]);
-  EXPECT_EQ(window.SaveFileName(), target);
+  EXPECT_EQ(window.Document().FileName(), target);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Knorr"));
   EXPECT_EQ(ReaderMessage(target), QString());
 }
@@ -263,19 +263,22 @@ void PrintTo(const tProposalCase& c, std::ostream* os) { *os << c.Label; }
 
 class SaveProposalTest : public ShipViewerTest, public ::testing::WithParamInterface<tProposalCase> {};
 
-TEST_P(SaveProposalTest, CancelledSaveShipAsKeepsTheShipsNameAsFileName) {
+// A cancelled Save ship as writes nothing and keeps no file name: a later Save ship asks again
+// instead of writing a file named after the ship into the current folder.
+TEST_P(SaveProposalTest, SaveShipAsProposesTheShipsNameAndACancelKeepsNoFileName) {
   WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("Knorr.ship"));
   TdlgShipViewer& window = Start();
   Prompter.Files = {std::nullopt};
-  window.Saveshipas1->trigger();
-  EXPECT_EQ(Prompter.Dialogs.size(), 1u);
-  EXPECT_EQ(window.SaveFileName(), GetParam().Proposal);
+  window.Files().Saveshipas1->trigger();
+  ASSERT_EQ(Prompter.Dialogs.size(), 1u);
+  EXPECT_EQ(Prompter.Dialogs[0].Proposal, GetParam().Proposal);
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
   EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Knorr.ship")});  // nothing written
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SaveProposalTest,
-                         ::testing::Values(tProposalCase{"Plain", "Knorr", QStringLiteral("Knorr")},
+                         ::testing::Values(tProposalCase{"Plain", "Knorr", QStringLiteral("Knorr.ship")},
                                            // A slash would lead the dialog into another folder.
                                            tProposalCase{"Slashes", "../Fleet/Knorr", QStringLiteral(".._Fleet_Knorr")}),
                          [](const auto& info) { return std::string(info.param.Label); });
@@ -286,7 +289,7 @@ TEST_F(ShipViewerTest, FailedSaveShipAsShowsTheMessageAndChangesNothing) {
   const tWindowState before(window);
   const QString unreachable = InFolder(QStringLiteral("no such folder/cog.ship"));
   Prompter.Files = {unreachable};
-  window.Saveshipas1->trigger();
+  window.Files().Saveshipas1->trigger();
   ASSERT_EQ(Prompter.Errors.size(), 1);
   EXPECT_FALSE(Prompter.Errors[0].isEmpty());
   before.ExpectUnchanged(window);
@@ -300,7 +303,7 @@ TEST_F(ShipViewerTest, FailedSaveShipShowsTheMessageAndKeepsTheCaption) {
   Load(cog);
   ASSERT_TRUE(QDir(InFolder(QStringLiteral("fleet"))).removeRecursively());  // the folder is gone
   const tWindowState before(window);
-  window.Saveship1->trigger();
+  window.Files().Saveship1->trigger();
   ASSERT_EQ(Prompter.Errors.size(), 1);
   EXPECT_FALSE(Prompter.Errors[0].isEmpty());
   before.ExpectUnchanged(window);  // the caption would otherwise read "Velaquin - Bremen cog"
@@ -311,21 +314,21 @@ class SaveThenLoadTest : public ShipViewerTest, public ::testing::WithParamInter
 TEST_P(SaveThenLoadTest, GivesTheSameShip) {
   TdlgShipViewer& window = StartWithKnorr();
   Load(CopySample(QString::fromLatin1(GetParam()), QStringLiteral("original.ship")));
-  const std::string original = FileText(*window.Ship);
-  QStringList tree = TreeLines(*window.treeShip);
+  const std::string original = FileText(*window.Document().Ship());
+  QStringList tree = TreeLines(*window.Tree().treeShip);
 
   const QString saved = InFolder(QStringLiteral("saved.ship"));
   Prompter.Files = {saved};
-  window.Saveshipas1->trigger();
+  window.Files().Saveshipas1->trigger();
   Load(saved);
   EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
-  EXPECT_EQ(FileText(*window.Ship), original);
+  EXPECT_EQ(FileText(*window.Document().Ship()), original);
   // The same texts in the same places (the nodes carry the new ship's parts).
   const auto texts = [](QStringList lines) {
     for (QString& line : lines) line = line.left(line.lastIndexOf(QStringLiteral(" -> ")));
     return lines;
   };
-  EXPECT_EQ(texts(TreeLines(*window.treeShip)), texts(tree));
+  EXPECT_EQ(texts(TreeLines(*window.Tree().treeShip)), texts(tree));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SaveThenLoadTest, ::testing::Values("Caravel.ship", "Brig.ship", "Frigate.ship"),
@@ -333,10 +336,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, SaveThenLoadTest, ::testing::Values("Caravel.s
 
 TEST_F(ShipViewerTest, RebuildRedrawsTheShipObjectButNotTheModel) {
   TdlgShipViewer& window = StartWithKnorr();
-  const double mass = window.Ship->TotalMass;
-  window.Ship->Hull->Length = 30.0;
-  EXPECT_FLOAT_EQ(window.ShipObject->HullObject->Scaling().z(), 16.0f);
-  window.btRebuild->click();
-  EXPECT_FLOAT_EQ(window.ShipObject->HullObject->Scaling().z(), 30.0f);
-  EXPECT_EQ(window.Ship->TotalMass, mass);
+  const double mass = window.Document().Ship()->TotalMass;
+  window.Document().Ship()->Hull->Length = 30.0;
+  EXPECT_FLOAT_EQ(window.View().ShipObject->HullObject->Scaling().z(), 16.0f);
+  window.Panels().btRebuild->click();
+  EXPECT_FLOAT_EQ(window.View().ShipObject->HullObject->Scaling().z(), 30.0f);
+  EXPECT_EQ(window.Document().Ship()->TotalMass, mass);
 }

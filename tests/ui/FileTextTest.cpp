@@ -25,5 +25,5 @@ TEST_F(ShipViewerTest, CaptionShowsTheNameEscapedAndCutTheTreeAsItIs) {
   const std::string name = "\x1b[2J" + std::string(250, 'A');
   Load(WriteRenamedSample(QStringLiteral("Knorr.ship"), name, QStringLiteral("hostile.ship")));
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - \\x1b[2J") + QString(196, QLatin1Char('A')) + Ellipsis);
-  EXPECT_EQ(window.treeShip->topLevelItem(0)->text(0), QString::fromLatin1(name));
+  EXPECT_EQ(window.Tree().treeShip->topLevelItem(0)->text(0), QString::fromLatin1(name));
 }

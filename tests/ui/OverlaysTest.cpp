@@ -28,9 +28,9 @@ class OverlaysTest : public ShipViewerTest {
       if (box->isChecked() != on) box->click();
   }
   static QList<QCheckBox*> Options(TdlgShipViewer& window) {
-    return {window.ckGravity, window.ckVelic,        window.ckLateral, window.ckSailThrust,
-            window.ckWireFrame, window.ckSeaGrid,    window.ckHUD,     window.ckTrajectory,
-            window.ckVelocity, window.ckAcceleration, window.ckWind,   window.ckAppWind};
+    return {window.View().ckGravity, window.View().ckVelic,        window.View().ckLateral, window.View().ckSailThrust,
+            window.View().ckWireFrame, window.View().ckSeaGrid,    window.View().ckHUD,     window.View().ckTrajectory,
+            window.View().ckVelocity, window.View().ckAcceleration, window.View().ckWind,   window.View().ckAppWind};
   }
 };
 
@@ -50,7 +50,7 @@ TEST_P(OptionBoxTest, HasItsCaptionAndStartState) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->text(), QString::fromUtf8(GetParam().Caption));
   EXPECT_EQ(box->isChecked(), GetParam().Checked);
-  EXPECT_EQ(box->parentWidget(), static_cast<QWidget*>(window.grpOptions));
+  EXPECT_EQ(box->parentWidget(), static_cast<QWidget*>(window.View().grpOptions));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,12 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OverlaysTest, EachBoxShowsItsObject) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  tShipViewScene& scene = window.GLScene1;
+  tShipViewScene& scene = window.View().GLScene1;
   const std::vector<std::pair<QCheckBox*, const tSceneNode*>> pairs = {
-      {window.ckGravity, &scene.ptGravity},  {window.ckVelic, &scene.ptVelic},   {window.ckLateral, &scene.ptLateral},
-      {window.ckSeaGrid, &scene.xyzSea},     {window.ckHUD, &scene.hudHUD},      {window.ckTrajectory, &scene.linTrajectory},
-      {window.ckVelocity, &scene.conVelocity}, {window.ckAcceleration, &scene.conForce},
-      {window.ckWind, &scene.conWind},       {window.ckAppWind, &scene.conAppWind}};
+      {window.View().ckGravity, &scene.ptGravity},  {window.View().ckVelic, &scene.ptVelic},   {window.View().ckLateral, &scene.ptLateral},
+      {window.View().ckSeaGrid, &scene.xyzSea},     {window.View().ckHUD, &scene.hudHUD},      {window.View().ckTrajectory, &scene.linTrajectory},
+      {window.View().ckVelocity, &scene.conVelocity}, {window.View().ckAcceleration, &scene.conForce},
+      {window.View().ckWind, &scene.conWind},       {window.View().ckAppWind, &scene.conAppWind}};
   for (const auto& [box, node] : pairs) {
     EXPECT_EQ(node->Visible, box->isChecked()) << box->objectName().toStdString();
     box->click();
@@ -82,39 +82,39 @@ TEST_F(OverlaysTest, EachBoxShowsItsObject) {
 TEST_F(OverlaysTest, WithEveryOptionOffOnlyTheGaugeFollows) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
   SetAllOptions(window, false);
-  tShipViewScene& scene = window.GLScene1;
+  tShipViewScene& scene = window.View().GLScene1;
   const QString hud = scene.hudHUD.Text;
   const float heights[] = {scene.conVelocity.Height(), scene.conForce.Height(), scene.conWind.Height(),
                            scene.conAppWind.Height()};
-  const tVector force = window.Ship->TotalForce;
-  window.Ship->Velocity = {3.0f, 1.0f, 0.0f, 0.0f};
-  window.Ship->YawRate = -0.5 * Pi / 180;
-  window.UpdateInstruments();
-  EXPECT_EQ(window.ggRudderFeedback->Progress(), 400);
+  const tVector force = window.Document().Ship()->TotalForce;
+  window.Document().Ship()->Velocity = {3.0f, 1.0f, 0.0f, 0.0f};
+  window.Document().Ship()->YawRate = -0.5 * Pi / 180;
+  window.View().UpdateInstruments();
+  EXPECT_EQ(window.Simulation().ggRudderFeedback->Progress(), 400);
   EXPECT_EQ(scene.hudHUD.Text, hud);
   EXPECT_EQ(scene.conVelocity.Height(), heights[0]);
   EXPECT_EQ(scene.conForce.Height(), heights[1]);
   EXPECT_EQ(scene.conWind.Height(), heights[2]);
   EXPECT_EQ(scene.conAppWind.Height(), heights[3]);
-  EXPECT_EQ(window.Ship->TotalForce, force);  // no forces computed
+  EXPECT_EQ(window.Document().Ship()->TotalForce, force);  // no forces computed
 }
 
 TEST_F(OverlaysTest, AtRestInACalmEveryConeHasHeightZero) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
   SetAllOptions(window, true);
-  for (const tCone* cone : {&window.GLScene1.conVelocity, &window.GLScene1.conForce, &window.GLScene1.conWind,
-                            &window.GLScene1.conAppWind})
+  for (const tCone* cone : {&window.View().GLScene1.conVelocity, &window.View().GLScene1.conForce, &window.View().GLScene1.conWind,
+                            &window.View().GLScene1.conAppWind})
     EXPECT_EQ(cone->Height(), 0.0f);
 }
 
 TEST_F(OverlaysTest, ConesPointAlongTheirVectorsWithThreeTimesTheirLength) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
   SetAllOptions(window, true);
-  window.tbHeading->setValue(90);
-  window.tbWindDir->setValue(0);
-  window.tbWindSpeed->setValue(8);
-  window.tbSpeedX->setValue(2);
-  tShipViewScene& scene = window.GLScene1;
+  window.Simulation().tbHeading->setValue(90);
+  window.Simulation().tbWindDir->setValue(0);
+  window.Simulation().tbWindSpeed->setValue(8);
+  window.Simulation().tbSpeedX->setValue(2);
+  tShipViewScene& scene = window.View().GLScene1;
   EXPECT_FLOAT_EQ(scene.conVelocity.Height(), 6.0f);
   EXPECT_NEAR((scene.conVelocity.Up() - QVector3D(0, 0, 1)).length(), 0.0f, 1e-5f);  // forward is scene +z
   EXPECT_FLOAT_EQ(scene.conWind.Height(), 24.0f);
@@ -123,14 +123,14 @@ TEST_F(OverlaysTest, ConesPointAlongTheirVectorsWithThreeTimesTheirLength) {
   const QVector3D wind = scene.conWind.Up();
   EXPECT_NEAR(wind.x(), -1.0f, 1e-4f);
   EXPECT_NEAR(wind.z(), 0.0f, 1e-4f);
-  const tVector apparent = window.Ship->ApparentWind;
+  const tVector apparent = window.Document().Ship()->ApparentWind;
   EXPECT_NEAR(scene.conAppWind.Height(), 3 * std::hypot(apparent.x, apparent.y), 1e-4);
 }
 
 TEST_F(OverlaysTest, MarkersStandOnTheCentresAndConesAtTwiceTheVelicHeight) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  const tShip& ship = *window.Ship;
-  tShipViewScene& scene = window.GLScene1;
+  const tShip& ship = *window.Document().Ship();
+  tShipViewScene& scene = window.View().GLScene1;
   const tVector velic = ship.GetVelicCentre();
   EXPECT_EQ(scene.ptGravity.Positions()[0], QVector3D(ship.GravityCentre.y, ship.GravityCentre.z, ship.GravityCentre.x));
   EXPECT_EQ(scene.ptVelic.Positions()[0], QVector3D(velic.y, velic.z, velic.x));
@@ -143,12 +143,12 @@ TEST_F(OverlaysTest, MarkersStandOnTheCentresAndConesAtTwiceTheVelicHeight) {
 // stand at twice the height of the centre of gravity.
 TEST_F(OverlaysTest, WithoutSailsTheVelicMarkerHidesAndTheConesStandOnGravity) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  ASSERT_EQ(window.Ship->SailCount(), 0);
-  window.ckVelic->click();
-  tShipViewScene& scene = window.GLScene1;
+  ASSERT_EQ(window.Document().Ship()->SailCount(), 0);
+  window.View().ckVelic->click();
+  tShipViewScene& scene = window.View().GLScene1;
   EXPECT_FALSE(scene.ptVelic.Visible);
   EXPECT_TRUE(std::isfinite(scene.ptVelic.Positions()[0].y()));
-  const float gravityHeight = window.Ship->GravityCentre.z;
+  const float gravityHeight = window.Document().Ship()->GravityCentre.z;
   EXPECT_EQ(scene.conAppWind.Position(), QVector3D(0, 2 * gravityHeight, 0));
 
   // A ship with sails shows it again.
@@ -158,17 +158,17 @@ TEST_F(OverlaysTest, WithoutSailsTheVelicMarkerHidesAndTheConesStandOnGravity) {
 
 TEST_F(OverlaysTest, TheHeadUpTextHasItsFiveLines) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  window.ckHUD->click();
-  tShip& ship = *window.Ship;
+  window.View().ckHUD->click();
+  tShip& ship = *window.Document().Ship();
   ship.Velocity = {1.5f, -2.25f, 0.0f, 0.0f};
   ship.YawRate = 2.0 * Pi / 180;
   ship.RollRate = -1.0 * Pi / 180;
   ship.WorldPosition = {12.5f, -300.0f, ship.WorldPosition.z, 1.0f};
   ship.SetHeadingDeg(45.0);
   ship.Heel = 10.0 * Pi / 180;
-  window.UpdateInstruments();
+  window.View().UpdateInstruments();
 
-  const QString text = window.GLScene1.hudHUD.Text;
+  const QString text = window.View().GLScene1.hudHUD.Text;
   const QStringList lines = text.split(QChar(13));
   ASSERT_EQ(lines.size(), 6);  // each line ends in a carriage return
   EXPECT_EQ(lines[5], QString());
@@ -181,60 +181,60 @@ TEST_F(OverlaysTest, TheHeadUpTextHasItsFiveLines) {
   const tVector apparent = ship.ApparentWind;
   EXPECT_EQ(lines[3], numbers(QString::asprintf("Apparnt wind: %7.3f %7.3f", apparent.x, apparent.y)));
   EXPECT_EQ(lines[4], numbers(QStringLiteral("Position    :  12.500 -300.000  45.000  10.000")));
-  EXPECT_EQ(window.GLScene1.hudHUD.FontFamily, QStringLiteral("DejaVu Sans Mono"));
-  EXPECT_EQ(window.GLScene1.hudHUD.FontPixelSize, 11);
+  EXPECT_EQ(window.View().GLScene1.hudHUD.FontFamily, QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(window.View().GLScene1.hudHUD.FontPixelSize, 11);
 }
 
 TEST_F(OverlaysTest, TheTrajectoryKeepsTheLatestFiveHundredPoints) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  tLines& line = window.GLScene1.linTrajectory;
-  window.TimerTrajectoryTimer();  // stopped: nothing recorded
+  tLines& line = window.View().GLScene1.linTrajectory;
+  window.Simulation().TimerTrajectoryTimer();  // stopped: nothing recorded
   EXPECT_EQ(line.NodeCount(), 0);
-  window.acRunExecute();
+  window.Simulation().acRunExecute();
   for (int i = 0; i < 501; ++i) {
-    window.Ship->WorldPosition.x = static_cast<float>(i);
-    window.ShipObject->UpdatePose();
-    window.TimerTrajectoryTimer();
-    ASSERT_LE(line.NodeCount(), TdlgShipViewer::MaxTrajectoryPoints);
+    window.Document().Ship()->WorldPosition.x = static_cast<float>(i);
+    window.View().ShipObject->UpdatePose();
+    window.Simulation().TimerTrajectoryTimer();
+    ASSERT_LE(line.NodeCount(), tShipView::MaxTrajectoryPoints);
   }
   EXPECT_EQ(line.NodeCount(), 500);
   EXPECT_EQ(line.Nodes().front().z(), 1.0f);  // point 0 went with the 501st
   EXPECT_EQ(line.Nodes().back().z(), 500.0f);
 
   // Unchecking empties it; checked again, the next tick starts a new line.
-  window.ckTrajectory->click();
+  window.View().ckTrajectory->click();
   EXPECT_EQ(line.NodeCount(), 0);
   EXPECT_FALSE(line.Visible);
-  window.TimerTrajectoryTimer();
+  window.Simulation().TimerTrajectoryTimer();
   EXPECT_EQ(line.NodeCount(), 0);
-  window.ckTrajectory->click();
-  window.TimerTrajectoryTimer();
+  window.View().ckTrajectory->click();
+  window.Simulation().TimerTrajectoryTimer();
   EXPECT_EQ(line.NodeCount(), 1);
   EXPECT_TRUE(line.Visible);
 }
 
 TEST_F(OverlaysTest, TheSeaGridFollowsAFarShipAndDropsUnderAHighCamera) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  tXYZGrid& sea = window.GLScene1.xyzSea;
-  window.acRunExecute();
-  window.Ship->WorldPosition.x = 89.0f;
-  window.ShipObject->UpdatePose();
-  window.TimerTrajectoryTimer();
+  tXYZGrid& sea = window.View().GLScene1.xyzSea;
+  window.Simulation().acRunExecute();
+  window.Document().Ship()->WorldPosition.x = 89.0f;
+  window.View().ShipObject->UpdatePose();
+  window.Simulation().TimerTrajectoryTimer();
   EXPECT_EQ(sea.Position(), QVector3D(0, 0, 0));
-  window.Ship->WorldPosition.x = 95.0f;
-  window.ShipObject->UpdatePose();
-  window.TimerTrajectoryTimer();
-  EXPECT_EQ(sea.Position(), window.ShipObject->Position());  // at keel depth
+  window.Document().Ship()->WorldPosition.x = 95.0f;
+  window.View().ShipObject->UpdatePose();
+  window.Simulation().TimerTrajectoryTimer();
+  EXPECT_EQ(sea.Position(), window.View().ShipObject->Position());  // at keel depth
   EXPECT_LT(sea.Position().y(), 0.0f);
 
-  window.RefreshOverlays();
+  window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), 0.0f);
-  window.GLScene1.dcCamFree.SetPosition(0.0f, 150.0f, 0.0f);
-  window.RefreshOverlays();
+  window.View().GLScene1.dcCamFree.SetPosition(0.0f, 150.0f, 0.0f);
+  window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), -50.0f);
-  EXPECT_EQ(sea.Position().z(), window.ShipObject->Position().z());  // x and z stay
-  window.GLScene1.dcCamFree.SetPosition(0.0f, 100.0f, 0.0f);  // the camera at 100: not above
-  window.RefreshOverlays();
+  EXPECT_EQ(sea.Position().z(), window.View().ShipObject->Position().z());  // x and z stay
+  window.View().GLScene1.dcCamFree.SetPosition(0.0f, 100.0f, 0.0f);  // the camera at 100: not above
+  window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), 0.0f);
 }
 
@@ -260,23 +260,23 @@ INSTANTIATE_TEST_SUITE_P(Thrusts, ThrustColourTest,
 
 TEST_F(OverlaysTest, SailsShowTheirThrustUnlitAndGetTheirClothBackWhenSwitchedOff) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  window.tbWindSpeed->setValue(8);
-  window.tbWindDir->setValue(0);  // from astern
-  tGLShip& object = *window.ShipObject;
-  ASSERT_EQ(object.SailObjects.size(), window.Ship->Sails.size());
+  window.Simulation().tbWindSpeed->setValue(8);
+  window.Simulation().tbWindDir->setValue(0);  // from astern
+  tGLShip& object = *window.View().ShipObject;
+  ASSERT_EQ(object.SailObjects.size(), window.Document().Ship()->Sails.size());
   bool someThrust = false;
   for (std::size_t i = 0; i < object.SailObjects.size(); ++i) {
     const tPolygon& sail = *object.SailObjects[i];
     EXPECT_EQ(sail.LibMaterial(), nullptr);
     EXPECT_TRUE(sail.Material.Unlit);
-    EXPECT_EQ(sail.Material.Front.Diffuse, SailThrustColour(window.Ship->Sails[i]->Thrust));
+    EXPECT_EQ(sail.Material.Front.Diffuse, SailThrustColour(window.Document().Ship()->Sails[i]->Thrust));
     EXPECT_EQ(sail.Material.Back.Diffuse, sail.Material.Front.Diffuse);
-    someThrust = someThrust || window.Ship->Sails[i]->Thrust > 0.1;
+    someThrust = someThrust || window.Document().Ship()->Sails[i]->Thrust > 0.1;
   }
   EXPECT_TRUE(someThrust);
 
-  window.ckSailThrust->click();
-  for (const tPolygon* sail : window.ShipObject->SailObjects) {
+  window.View().ckSailThrust->click();
+  for (const tPolygon* sail : window.View().ShipObject->SailObjects) {
     ASSERT_NE(sail->LibMaterial(), nullptr);
     EXPECT_EQ(sail->LibMaterial()->Name, "matSail");
   }
@@ -284,9 +284,9 @@ TEST_F(OverlaysTest, SailsShowTheirThrustUnlitAndGetTheirClothBackWhenSwitchedOf
 
 TEST_F(OverlaysTest, WireFrameDrawsGreenEdgesWhileTheSailsKeepTheirThrustFill) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  window.tbRudder->setValue(20);
-  window.ckWireFrame->click();
-  const tGLShip& object = *window.ShipObject;
+  window.Simulation().tbRudder->setValue(20);
+  window.View().ckWireFrame->click();
+  const tGLShip& object = *window.View().ShipObject;
   EXPECT_EQ(object.HullObject->LibMaterial()->Name, "matGreenWire");
   EXPECT_EQ(object.RudderObject->LibMaterial()->Name, "matGreenWire");
   for (const tCylinder* mast : object.MastObjects) EXPECT_EQ(mast->LibMaterial()->Name, "matGreenWire");

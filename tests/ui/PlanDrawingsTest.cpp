@@ -27,11 +27,11 @@ class PlanDrawingsTest : public ShipViewerTest {
  protected:
   // Gives the scroll box a client area of `client` pixels, scroll bars not counted.
   void SetPlanArea(QSize client) {
-    const int frame = 2 * Window->scrPlan->frameWidth();
-    Window->scrPlan->resize(client + QSize(frame, frame));
-    ASSERT_EQ(Window->scrPlan->maximumViewportSize(), client);
+    const int frame = 2 * Window->Plans().scrPlan->frameWidth();
+    Window->Plans().scrPlan->resize(client + QSize(frame, frame));
+    ASSERT_EQ(Window->Plans().scrPlan->maximumViewportSize(), client);
   }
-  QImage Plan() const { return Window->imPlan->pixmap().toImage(); }
+  QImage Plan() const { return Window->Plans().imPlan->pixmap().toImage(); }
 };
 
 TEST_F(PlanDrawingsTest, BandsShareTheScrollBoxDownTo150Pixels) {
@@ -50,44 +50,44 @@ TEST_F(PlanDrawingsTest, BandsShareTheScrollBoxDownTo150Pixels) {
       {100, {SagittalPlane}, 150, true},
   };
   StartWithKnorr();
-  const int scrollBar = Window->scrPlan->verticalScrollBar()->sizeHint().width();
+  const int scrollBar = Window->Plans().scrPlan->verticalScrollBar()->sizeHint().width();
   for (const tCase& c : cases) {
     SetPlanArea({600, c.ClientHeight});
-    Window->DrawPlans(c.Views, nullptr);
+    Window->Plans().DrawPlans(c.Views, nullptr);
     const QSize expected(c.ScrollBar ? 600 - scrollBar : 600, c.Height);
-    EXPECT_EQ(Window->imPlan->pixmap().size(), expected) << c.ClientHeight;
-    EXPECT_EQ(Window->imPlan->size(), expected) << c.ClientHeight;
-    EXPECT_FALSE(Window->imPlan->isHidden());
+    EXPECT_EQ(Window->Plans().imPlan->pixmap().size(), expected) << c.ClientHeight;
+    EXPECT_EQ(Window->Plans().imPlan->size(), expected) << c.ClientHeight;
+    EXPECT_FALSE(Window->Plans().imPlan->isHidden());
   }
 }
 
 TEST_F(PlanDrawingsTest, MastViewHighlightsTheGivenMast) {
   StartWithKnorr();
-  ASSERT_FALSE(Window->Ship->Masts.empty());
+  ASSERT_FALSE(Window->Document().Ship()->Masts.empty());
   SetPlanArea({600, 400});
-  Window->DrawPlans({SagittalPlane}, Window->Ship->Masts.front().get());
+  Window->Plans().DrawPlans({SagittalPlane}, Window->Document().Ship()->Masts.front().get());
   EXPECT_GT(Bounds(Plan(), QColor(255, 0, 0)).height(), 100);
-  Window->DrawPlans({SagittalPlane}, nullptr);
+  Window->Plans().DrawPlans({SagittalPlane}, nullptr);
   EXPECT_TRUE(Bounds(Plan(), QColor(255, 0, 0)).isNull());
 }
 
 TEST_F(PlanDrawingsTest, SailLeavesTheImageAndItsVisibilityAsTheyWere) {
   StartWithKnorr();
-  ASSERT_FALSE(Window->Ship->Sails.empty());
-  const tSail* sail = Window->Ship->Sails.front().get();
+  ASSERT_FALSE(Window->Document().Ship()->Sails.empty());
+  const tSail* sail = Window->Document().Ship()->Sails.front().get();
   SetPlanArea({600, 460});
 
-  Window->DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  Window->Plans().DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
   const QImage hullPlans = Plan();
   SetPlanArea({300, 200});  // a sail does not even resize it
-  Window->DrawPlans({SailPlane}, sail);
+  Window->Plans().DrawPlans({SailPlane}, sail);
   EXPECT_EQ(Plan(), hullPlans);
-  EXPECT_FALSE(Window->imPlan->isHidden());
+  EXPECT_FALSE(Window->Plans().imPlan->isHidden());
 
   // The ship panel hides the image; a sail does not bring it back.
-  Window->imPlan->hide();
-  Window->DrawPlans({SailPlane}, sail);
-  EXPECT_TRUE(Window->imPlan->isHidden());
+  Window->Plans().imPlan->hide();
+  Window->Plans().DrawPlans({SailPlane}, sail);
+  EXPECT_TRUE(Window->Plans().imPlan->isHidden());
   EXPECT_EQ(Plan(), hullPlans);
 }
 
@@ -96,46 +96,46 @@ TEST_F(PlanDrawingsTest, PlansFollowThePageWhenTheWindowIsResized) {
   Window->resize(900, 700);
   Window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  Window->PageControl1->setCurrentWidget(Window->tabPlan);
-  tMast* mast = Window->Ship->Masts.front().get();
-  Window->DrawPlans({SagittalPlane}, mast);
-  const QSize before = Window->imPlan->size();
-  EXPECT_EQ(before, Window->scrPlan->maximumViewportSize());
+  Find<QTabWidget>(*Window, "PageControl1")->setCurrentWidget(Find<QWidget>(*Window, "tabPlan"));
+  tMast* mast = Window->Document().Ship()->Masts.front().get();
+  Window->Plans().DrawPlans({SagittalPlane}, mast);
+  const QSize before = Window->Plans().imPlan->size();
+  EXPECT_EQ(before, Window->Plans().scrPlan->maximumViewportSize());
 
   Window->resize(1100, 800);
-  QTRY_COMPARE(Window->imPlan->size(), Window->scrPlan->maximumViewportSize());
-  EXPECT_NE(Window->imPlan->size(), before);
-  EXPECT_EQ(Window->imPlan->pixmap().size(), Window->imPlan->size());
+  QTRY_COMPARE(Window->Plans().imPlan->size(), Window->Plans().scrPlan->maximumViewportSize());
+  EXPECT_NE(Window->Plans().imPlan->size(), before);
+  EXPECT_EQ(Window->Plans().imPlan->pixmap().size(), Window->Plans().imPlan->size());
   EXPECT_EQ(Plan().pixelColor(Bounds(Plan(), QColor(255, 0, 0)).center()), QColor(255, 0, 0)) << "still highlighted";
 
   // Once the mast has left the ship, a refit highlights nothing. (It is kept alive for the
   // window's other parts, which still know it.)
-  std::unique_ptr<tMast> taken = std::move(Window->Ship->Masts.front());
-  Window->Ship->Masts.erase(Window->Ship->Masts.begin());
+  std::unique_ptr<tMast> taken = std::move(Window->Document().Ship()->Masts.front());
+  Window->Document().Ship()->Masts.erase(Window->Document().Ship()->Masts.begin());
   Window->resize(900, 700);
-  QTRY_COMPARE(Window->imPlan->size(), Window->scrPlan->maximumViewportSize());
+  QTRY_COMPARE(Window->Plans().imPlan->size(), Window->Plans().scrPlan->maximumViewportSize());
   EXPECT_TRUE(Bounds(Plan(), QColor(255, 0, 0)).isNull());
-  Window->Ship->Masts.insert(Window->Ship->Masts.begin(), std::move(taken));
+  Window->Document().Ship()->Masts.insert(Window->Document().Ship()->Masts.begin(), std::move(taken));
 }
 
 TEST_F(PlanDrawingsTest, ExportWritesThePlansShownInTheFormatOfTheName) {
   StartWithKnorr();
   SetPlanArea({600, 460});
-  Window->DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
-  emit Window->File1->aboutToShow();
-  ASSERT_TRUE(Window->Exportplans1->isEnabled());
+  Window->Plans().DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  emit Find<QMenu>(*Window, "File1")->aboutToShow();
+  ASSERT_TRUE(Window->Plans().Exportplans1->isEnabled());
 
   Prompter.Files.push_back(InFolder("hull.png"));
-  Window->Exportplans1->trigger();
+  Window->Plans().Exportplans1->trigger();
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_EQ(Prompter.Dialogs.back().AcceptMode, QFileDialog::AcceptSave);
   EXPECT_EQ(Prompter.Dialogs.back().NameFilters.size(), 3);
   EXPECT_EQ(Prompter.Dialogs.back().DefaultSuffix, "png");
   EXPECT_EQ(QImage(InFolder("hull.png")).convertToFormat(QImage::Format_RGB32), Plan().convertToFormat(QImage::Format_RGB32));
 
-  Window->DrawPlans({SagittalPlane}, Window->Ship->Masts.front().get());
+  Window->Plans().DrawPlans({SagittalPlane}, Window->Document().Ship()->Masts.front().get());
   Prompter.Files.push_back(InFolder("rig.svg"));
-  Window->Exportplans1->trigger();
+  Window->Plans().Exportplans1->trigger();
   QFile svg(InFolder("rig.svg"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   const QByteArray drawing = svg.readAll();
@@ -143,7 +143,7 @@ TEST_F(PlanDrawingsTest, ExportWritesThePlansShownInTheFormatOfTheName) {
   EXPECT_TRUE(drawing.contains("#ff0000")) << "the mast highlighted";
 
   Prompter.Files.push_back(InFolder("rig.bmp"));
-  Window->Exportplans1->trigger();
+  Window->Plans().Exportplans1->trigger();
   ASSERT_EQ(Prompter.Errors.size(), 1);
   EXPECT_TRUE(Prompter.Errors.front().contains(".png")) << Prompter.Errors.front().toStdString();
   EXPECT_FALSE(QFile::exists(InFolder("rig.bmp")));
@@ -152,25 +152,25 @@ TEST_F(PlanDrawingsTest, ExportWritesThePlansShownInTheFormatOfTheName) {
 
 TEST_F(PlanDrawingsTest, NothingToExportWhileTheReportIsShown) {
   StartWithKnorr();
-  emit Window->File1->aboutToShow();
-  EXPECT_FALSE(Window->Exportplans1->isEnabled());
-  Window->DrawPlans({SagittalPlane}, nullptr);
-  Window->imPlan->hide();  // as the ship panel does
-  emit Window->File1->aboutToShow();
-  EXPECT_FALSE(Window->Exportplans1->isEnabled());
-  Window->Exportplans1->trigger();
+  emit Find<QMenu>(*Window, "File1")->aboutToShow();
+  EXPECT_FALSE(Window->Plans().Exportplans1->isEnabled());
+  Window->Plans().DrawPlans({SagittalPlane}, nullptr);
+  Window->Plans().imPlan->hide();  // as the ship panel does
+  emit Find<QMenu>(*Window, "File1")->aboutToShow();
+  EXPECT_FALSE(Window->Plans().Exportplans1->isEnabled());
+  Window->Plans().Exportplans1->trigger();
   EXPECT_TRUE(Prompter.Dialogs.empty());
   // It sits after "Save ship as..." in the File menu.
-  const QList<QAction*> items = Window->File1->actions();
-  EXPECT_EQ(items.indexOf(Window->Exportplans1), items.indexOf(Window->Saveshipas1) + 1);
+  const QList<QAction*> items = Find<QMenu>(*Window, "File1")->actions();
+  EXPECT_EQ(items.indexOf(Window->Plans().Exportplans1), items.indexOf(Window->Files().Saveshipas1) + 1);
 }
 
 TEST_F(PlanDrawingsTest, NoViewsChangeNothing) {
   StartWithKnorr();
   SetPlanArea({600, 460});
-  Window->DrawPlans({SagittalPlane}, nullptr);
+  Window->Plans().DrawPlans({SagittalPlane}, nullptr);
   const QImage rig = Plan();
-  Window->DrawPlans({}, nullptr);
+  Window->Plans().DrawPlans({}, nullptr);
   EXPECT_EQ(Plan(), rig);
 }
 

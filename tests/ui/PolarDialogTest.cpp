@@ -29,14 +29,14 @@ std::string ReadBytes(const QString& path) {
 TEST_F(ShipViewerTest, PolarDialogComputesInTheBackgroundShowsTheChartAndExports) {
   TdlgShipViewer& window = StartWithKnorr();
   // Last in the Simulation menu, after a separator.
-  const QList<QAction*> items = window.Simulation1->actions();
+  const QList<QAction*> items = Find<QMenu>(window, "Simulation1")->actions();
   ASSERT_GE(items.size(), 2);
-  EXPECT_EQ(items.back(), window.PolarDiagram1);
+  EXPECT_EQ(items.back(), window.Simulation().PolarDiagram1);
   EXPECT_TRUE(items[items.size() - 2]->isSeparator());
-  EXPECT_EQ(window.PolarDiagram1->text(), "Polar diagram...");
-  ASSERT_TRUE(window.PolarDiagram1->isEnabled());
-  window.PolarDiagram1->trigger();
-  QPointer<tPolarDialog> dialog = window.dlgPolar;
+  EXPECT_EQ(window.Simulation().PolarDiagram1->text(), "Polar diagram...");
+  ASSERT_TRUE(window.Simulation().PolarDiagram1->isEnabled());
+  window.Simulation().PolarDiagram1->trigger();
+  QPointer<tPolarDialog> dialog = window.Simulation().dlgPolar;
   ASSERT_FALSE(dialog.isNull());
   EXPECT_TRUE(dialog->isVisible());
   // The command returned at once, the computation still under way.
@@ -71,8 +71,8 @@ TEST_F(ShipViewerTest, PolarDialogComputesInTheBackgroundShowsTheChartAndExports
 
 TEST_F(ShipViewerTest, PolarDialogRefusesWindSpeedsThatAreNoList) {
   TdlgShipViewer& window = StartWithKnorr();
-  window.PolarDiagram1->trigger();
-  tPolarDialog& dialog = *window.dlgPolar;
+  window.Simulation().PolarDiagram1->trigger();
+  tPolarDialog& dialog = *window.Simulation().dlgPolar;
   dialog.btCancel->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Computing(); }, 60000));
   dialog.edWindSpeeds->setText("4,-2");
@@ -84,8 +84,8 @@ TEST_F(ShipViewerTest, PolarDialogRefusesWindSpeedsThatAreNoList) {
 TEST_F(ShipViewerTest, PolarDialogCancelStopsAfterThePointsUnderWay) {
   StartWithKnorr();
   Load(CopySample("Frigate.ship"));
-  Window->PolarDiagram1->trigger();
-  tPolarDialog& dialog = *Window->dlgPolar;
+  Window->Simulation().PolarDiagram1->trigger();
+  tPolarDialog& dialog = *Window->Simulation().dlgPolar;
   ASSERT_TRUE(dialog.Computing());
   ASSERT_TRUE(dialog.btCancel->isEnabled());
   dialog.btCancel->click();
@@ -103,18 +103,18 @@ TEST_F(ShipViewerTest, PolarDialogCancelStopsAfterThePointsUnderWay) {
 TEST_F(ShipViewerTest, ClosingThePolarDialogOrTheWindowDuringAComputationIsClean) {
   StartWithKnorr();
   Load(CopySample("Frigate.ship"));
-  Window->PolarDiagram1->trigger();
-  QPointer<tPolarDialog> first = Window->dlgPolar;
+  Window->Simulation().PolarDiagram1->trigger();
+  QPointer<tPolarDialog> first = Window->Simulation().dlgPolar;
   ASSERT_TRUE(first->Computing());
   first->close();
   ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 60000));
 
-  Window->PolarDiagram1->trigger();
-  QPointer<tPolarDialog> second = Window->dlgPolar;
+  Window->Simulation().PolarDiagram1->trigger();
+  QPointer<tPolarDialog> second = Window->Simulation().dlgPolar;
   ASSERT_TRUE(second->Computing());
   // A new ship meanwhile changes nothing for the computation, which has its own copy.
   Prompter.Answers.push_back(QMessageBox::Yes);
-  Window->Newship1->trigger();
+  Window->Files().Newship1->trigger();
   EXPECT_TRUE(second->Computing());
   Window.reset();
   EXPECT_TRUE(second.isNull());

@@ -59,15 +59,15 @@ class PropertyPanelsTest : public ShipViewerTest {
     if (change) change(ship);
     ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("Knorr.ship"))).toStdString());
     Start();
-    return *Window->Ship;
+    return *Window->Document().Ship();
   }
 
   // Selects the part's node and shows its panel, as a press on the node does.
   void Select(const tShipPart* part, QGroupBox* panel) {
-    QTreeWidgetItem* node = NodeOf(*Window->treeShip, part);
+    QTreeWidgetItem* node = NodeOf(*Window->Tree().treeShip, part);
     ASSERT_NE(node, nullptr);
-    Window->treeShip->setCurrentItem(node);
-    Window->ShowPanel(panel);
+    Window->Tree().treeShip->setCurrentItem(node);
+    Window->Panels().ShowPanel(panel);
   }
 
   void ShowAndFocus() { ASSERT_TRUE(ShowActive(*Window)); }
@@ -104,10 +104,10 @@ TEST_P(PanelShowsTest, TheControlShowsTheModelValueScaledRoundedAndClamped) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"), c.Change);
   tShipPart* part = c.Part(ship);
   ASSERT_NE(part, nullptr);
-  QGroupBox* panel = dynamic_cast<tHull*>(part)   ? Window->grpHull
-                     : dynamic_cast<tMast*>(part) ? Window->grpMast
-                     : dynamic_cast<tSail*>(part) ? Window->grpSail
-                                                  : Window->grpRudder;
+  QGroupBox* panel = dynamic_cast<tHull*>(part)   ? Window->Panels().grpHull
+                     : dynamic_cast<tMast*>(part) ? Window->Panels().grpMast
+                     : dynamic_cast<tSail*>(part) ? Window->Panels().grpSail
+                                                  : Window->Panels().grpRudder;
   Select(part, panel);
   EXPECT_TRUE(panel->isVisibleTo(Window.get()));
   EXPECT_EQ(ShownValue(*Window, QString::fromLatin1(c.Control)), c.Expected);
@@ -160,18 +160,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PropertyPanelsTest, DerivedHullAndSailValuesFollowTheModel) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
-  Select(ship.Hull.get(), Window->grpHull);
-  EXPECT_EQ(Window->seStructure->value(), qRound(ship.Hull->Mass / 1000));
+  Select(ship.Hull.get(), Window->Panels().grpHull);
+  EXPECT_EQ(Window->Panels().seStructure->value(), qRound(ship.Hull->Mass / 1000));
 
   tSail& sail = *SailOn(ship, "Foremast");
-  Select(&sail, Window->grpSail);
-  EXPECT_EQ(Window->edSailType->text(), QString::fromLatin1(sail.KindName().data(), sail.KindName().size()));
-  EXPECT_EQ(Window->edArea->text(), QString::number(sail.Area, 'f', 1));
+  Select(&sail, Window->Panels().grpSail);
+  EXPECT_EQ(Window->Panels().edSailType->text(), QString::fromLatin1(sail.KindName().data(), sail.KindName().size()));
+  EXPECT_EQ(Window->Panels().edArea->text(), QString::number(sail.Area, 'f', 1));
 
-  Select(ship.Rudder.get(), Window->grpRudder);
-  EXPECT_EQ(Window->lblRudderArea->text(), QStringLiteral("= 7 sq m"));  // 6.5 to one digit
-  Window->seRudderArea->setValue(250);
-  EXPECT_EQ(Window->lblRudderArea->text(), QStringLiteral("= 3 sq m"));
+  Select(ship.Rudder.get(), Window->Panels().grpRudder);
+  EXPECT_EQ(Window->Panels().lblRudderArea->text(), QStringLiteral("= 7 sq m"));  // 6.5 to one digit
+  Window->Panels().seRudderArea->setValue(250);
+  EXPECT_EQ(Window->Panels().lblRudderArea->text(), QStringLiteral("= 3 sq m"));
 }
 
 struct tKindCase {
@@ -193,12 +193,12 @@ TEST_P(SailKindTest, TheHeadWidthAndReefsFieldsFollowTheKind) {
   });
   tSail& sail = *ship.Sails.back();
   ASSERT_EQ(sail.SailKind(), c.Kind);
-  Select(&sail, Window->grpSail);
-  for (const QWidget* field : {static_cast<QWidget*>(Window->seSailHeadWidth), static_cast<QWidget*>(Window->lblSailHeadWidth),
-                               static_cast<QWidget*>(Window->seNbReefs), static_cast<QWidget*>(Window->lblNbReefs)})
+  Select(&sail, Window->Panels().grpSail);
+  for (const QWidget* field : {static_cast<QWidget*>(Window->Panels().seSailHeadWidth), static_cast<QWidget*>(Window->Panels().lblSailHeadWidth),
+                               static_cast<QWidget*>(Window->Panels().seNbReefs), static_cast<QWidget*>(Window->Panels().lblNbReefs)})
     EXPECT_EQ(field->isEnabled(), c.HeadAndReefs) << field->objectName().toStdString();
-  EXPECT_EQ(Window->lblSailHeadWidth->text(), QString::fromLatin1(c.HeadCaption));
-  EXPECT_EQ(Window->seSailHeadWidth->value(), 20);  // a disabled field still shows its value
+  EXPECT_EQ(Window->Panels().lblSailHeadWidth->text(), QString::fromLatin1(c.HeadCaption));
+  EXPECT_EQ(Window->Panels().seSailHeadWidth->value(), 20);  // a disabled field still shows its value
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SailKindTest,
@@ -226,10 +226,10 @@ TEST_P(TypedTextTest, OnlyAFinishedNumberInRangeReachesTheModel) {
   tShip& ship = StartWith(QStringLiteral("Cutter.ship"), [](tShip& s) { s.Sails.front()->Heights[0] = 10; });
   tSail& sail = *ship.Sails.front();
   ShowAndFocus();
-  Select(&sail, Window->grpSail);
-  Type(Window->seSailHeight, QString::fromLatin1(c.Text));
+  Select(&sail, Window->Panels().grpSail);
+  Type(Window->Panels().seSailHeight, QString::fromLatin1(c.Text));
   EXPECT_EQ(sail.Heights[0], 10.0) << "committed while typing";
-  QTest::keyClick(Window->seSailHeight, Qt::Key_Return);
+  QTest::keyClick(Window->Panels().seSailHeight, Qt::Key_Return);
   EXPECT_DOUBLE_EQ(sail.Heights[0], c.Height);
   EXPECT_TRUE(std::isfinite(ship.Sails.front()->Area));
 }
@@ -246,24 +246,24 @@ TEST_F(PropertyPanelsTest, TypedTextIsCommittedWhenTheFieldIsLeft) {
   tSail& sail = *ship.Sails.front();
   sail.SailGroup = 3;
   ShowAndFocus();
-  Select(&sail, Window->grpSail);
+  Select(&sail, Window->Panels().grpSail);
   // A negative group would take the sail off every list: the minus is not taken.
-  Type(Window->seGroup, QStringLiteral("-"));
-  Type(Window->seSailFootWidth, QStringLiteral("45"));
+  Type(Window->Panels().seGroup, QStringLiteral("-"));
+  Type(Window->Panels().seSailFootWidth, QStringLiteral("45"));
   EXPECT_EQ(sail.SailGroup, 3);
-  EXPECT_EQ(Window->seGroup->value(), 3);
-  Type(Window->seGroup, QStringLiteral("-1"));
+  EXPECT_EQ(Window->Panels().seGroup->value(), 3);
+  Type(Window->Panels().seGroup, QStringLiteral("-1"));
   EXPECT_EQ(sail.SailGroup, 3) << "committed while typing";
   EXPECT_DOUBLE_EQ(sail.FootWidth, 4.5);
-  Window->seSailPositionX->setFocus();
+  Window->Panels().seSailPositionX->setFocus();
   EXPECT_EQ(sail.SailGroup, 1);
-  EXPECT_TRUE(Window->seSailPositionX->hasFocus()) << "the refill took the focus the user moved";
+  EXPECT_TRUE(Window->Panels().seSailPositionX->hasFocus()) << "the refill took the focus the user moved";
 
   // An arrow step commits at once; the refilled panel leaves the focus in the field.
   const float x = sail.Anchor.x;
-  QTest::keyClick(Window->seSailPositionX, Qt::Key_Up);
+  QTest::keyClick(Window->Panels().seSailPositionX, Qt::Key_Up);
   EXPECT_FLOAT_EQ(sail.Anchor.x, x + 0.1f);
-  EXPECT_TRUE(Window->seSailPositionX->hasFocus());
+  EXPECT_TRUE(Window->Panels().seSailPositionX->hasFocus());
 }
 
 // --- What an edit changes --------------------------------------------------------------------
@@ -273,22 +273,22 @@ TEST_F(PropertyPanelsTest, AnEditWritesOnlyItsOwnField) {
     s.Hull->Length = 150;      // shown as 1000 dm
     s.Hull->BallastMass = 400;  // shown as 0 t
   });
-  Select(ship.Hull.get(), Window->grpHull);
-  Window->seWidth->setValue(130);
+  Select(ship.Hull.get(), Window->Panels().grpHull);
+  Window->Panels().seWidth->setValue(130);
   EXPECT_DOUBLE_EQ(ship.Hull->Beam, 13.0);
-  Window->seStores->setValue(300);
+  Window->Panels().seStores->setValue(300);
   EXPECT_DOUBLE_EQ(ship.Hull->StoresMass, 300000.0);
-  Window->tbShape->setValue(12);
+  Window->Panels().tbShape->setValue(12);
   EXPECT_DOUBLE_EQ(ship.Hull->ProfileShape, 1.2);
   EXPECT_EQ(ship.Hull->Length, 150.0);
   EXPECT_EQ(ship.Hull->BallastMass, 400.0);
-  EXPECT_EQ(Window->seLength->value(), 1000);
+  EXPECT_EQ(Window->Panels().seLength->value(), 1000);
 
   // Editing the clamped field itself stores what it shows.
-  Window->seLength->setValue(999);
+  Window->Panels().seLength->setValue(999);
   EXPECT_DOUBLE_EQ(ship.Hull->Length, 99.9);
   // The refill shows the rebuilt hull.
-  EXPECT_EQ(Window->seStructure->value(), qRound(ship.Hull->Mass / 1000));
+  EXPECT_EQ(Window->Panels().seStructure->value(), qRound(ship.Hull->Mass / 1000));
 }
 
 TEST_F(PropertyPanelsTest, ReefHeightsFollowTheSailHeightOnEveryChange) {
@@ -300,12 +300,12 @@ TEST_F(PropertyPanelsTest, ReefHeightsFollowTheSailHeightOnEveryChange) {
     sail.Heights[3] = 8.5;
   });
   tSail& sail = *ship.Sails.front();
-  Select(&sail, Window->grpSail);
-  Window->seSailFootWidth->setValue(Window->seSailFootWidth->value() + 1);
+  Select(&sail, Window->Panels().grpSail);
+  Window->Panels().seSailFootWidth->setValue(Window->Panels().seSailFootWidth->value() + 1);
   EXPECT_DOUBLE_EQ(sail.Heights[1], 9.0);
   EXPECT_DOUBLE_EQ(sail.Heights[2], 8.0);
   EXPECT_DOUBLE_EQ(sail.Heights[3], 7.0);
-  Window->seSailHeight->setValue(150);
+  Window->Panels().seSailHeight->setValue(150);
   EXPECT_DOUBLE_EQ(sail.Heights[0], 15.0);
   EXPECT_DOUBLE_EQ(sail.Heights[1], 13.5);
   EXPECT_DOUBLE_EQ(sail.Heights[2], 12.0);
@@ -334,20 +334,20 @@ TEST_F(PropertyPanelsTest, MastLengthAndPositionMoveWhatStandsOnTheMast) {
   ASSERT_GT(Dependents(ship, true).size(), 4u);
   const tSail* mainSail = SailOn(ship, "Mainmast");
   const tVector otherAnchor = mainSail ? mainSail->Anchor : tVector{};
-  Select(&foremast, Window->grpMast);
+  Select(&foremast, Window->Panels().grpMast);
 
   const std::vector<float> z = Dependents(ship, true), x = Dependents(ship, false);
-  Window->seMastLength->setValue(305);  // 28.5 m to 30.5 m
+  Window->Panels().seMastLength->setValue(305);  // 28.5 m to 30.5 m
   EXPECT_DOUBLE_EQ(foremast.Length, 30.5);
   EXPECT_EQ(Dependents(ship, true), Shifted(z, 2.0f));
   EXPECT_EQ(Dependents(ship, false), x);
 
-  Window->seMastAngle->setValue(80);
+  Window->Panels().seMastAngle->setValue(80);
   EXPECT_NEAR(foremast.AngleDeg(), 80.0, 1e-9);
   EXPECT_EQ(Dependents(ship, true), Shifted(z, 2.0f));
   EXPECT_EQ(Dependents(ship, false), x);
 
-  Window->seMastPositionX->setValue(360);  // 37 m to 36 m
+  Window->Panels().seMastPositionX->setValue(360);  // 37 m to 36 m
   EXPECT_EQ(foremast.Foot.x, 36.0f);
   EXPECT_EQ(Dependents(ship, false), Shifted(x, -1.0f));
   if (mainSail) {
@@ -358,9 +358,9 @@ TEST_F(PropertyPanelsTest, MastLengthAndPositionMoveWhatStandsOnTheMast) {
 
 TEST_F(PropertyPanelsTest, RudderAreaChangeRebuildsTheRudder) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
-  Select(ship.Rudder.get(), Window->grpRudder);
+  Select(ship.Rudder.get(), Window->Panels().grpRudder);
   const double otherMass = ship.TotalMass - ship.Rudder->Mass;
-  Window->seRudderArea->setValue(300);
+  Window->Panels().seRudderArea->setValue(300);
   EXPECT_DOUBLE_EQ(ship.Rudder->Area, 3.0);
   EXPECT_DOUBLE_EQ(ship.Rudder->Mass, 0.1 * 3.0 * 700.0);
   EXPECT_NEAR(ship.TotalMass, otherMass + 210.0, 1e-6 * ship.TotalMass);
@@ -369,9 +369,9 @@ TEST_F(PropertyPanelsTest, RudderAreaChangeRebuildsTheRudder) {
 TEST_F(PropertyPanelsTest, MovingASailUpdatesTheSailPlan) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
   tSail& sail = *SailOn(ship, "Foremast");
-  Select(&sail, Window->grpSail);
+  Select(&sail, Window->Panels().grpSail);
   ASSERT_LT(ship.SailPlanFront, 90.0f);
-  Window->seSailPositionX->setValue(1000);  // 100 m, far ahead of the bow
+  Window->Panels().seSailPositionX->setValue(1000);  // 100 m, far ahead of the bow
   EXPECT_EQ(sail.Anchor.x, 100.0f);
   EXPECT_GT(ship.SailPlanFront, 90.0f);
 }
@@ -379,14 +379,14 @@ TEST_F(PropertyPanelsTest, MovingASailUpdatesTheSailPlan) {
 TEST_F(PropertyPanelsTest, AGroupEditRebuildsTheGroups) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
   tSail& sail = *SailOn(ship, "Foremast");
-  Select(&sail, Window->grpSail);
-  Window->seGroup->setValue(40);
+  Select(&sail, Window->Panels().grpSail);
+  Window->Panels().seGroup->setValue(40);
   EXPECT_EQ(sail.SailGroup, 40);
   ASSERT_GT(ship.SailGroups.size(), 40u);
   EXPECT_EQ(ship.SailGroups[40], std::vector<tSail*>{&sail});
   // The manoeuvre lists offer the new group.
-  EXPECT_EQ(Window->cbObject1->count(), ship.SailCount() + static_cast<int>(ship.SailGroups.size()));
-  EXPECT_EQ(Window->cbObject1->itemText(Window->cbObject1->count() - 1), QStringLiteral("Sail grp 40"));
+  EXPECT_EQ(Window->Simulation().cbObject1->count(), ship.SailCount() + static_cast<int>(ship.SailGroups.size()));
+  EXPECT_EQ(Window->Simulation().cbObject1->itemText(Window->Simulation().cbObject1->count() - 1), QStringLiteral("Sail grp 40"));
 }
 
 // --- A panel edits only the part it shows ----------------------------------------------------
@@ -395,35 +395,35 @@ TEST_F(PropertyPanelsTest, APanelNeverWritesIntoAPartItDoesNotShow) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
   tSail& sail = *SailOn(ship, "Foremast");
   const double length = ship.Hull->Length, beam = ship.Hull->Beam, height = sail.Heights[0];
-  Select(&sail, Window->grpSail);
+  Select(&sail, Window->Panels().grpSail);
 
   // The selection moves to the hull without the panel being refilled.
   {
-    const QSignalBlocker quiet(Window->treeShip);
-    Window->treeShip->setCurrentItem(NodeOf(*Window->treeShip, ship.Hull.get()));
+    const QSignalBlocker quiet(Window->Tree().treeShip);
+    Window->Tree().treeShip->setCurrentItem(NodeOf(*Window->Tree().treeShip, ship.Hull.get()));
   }
-  Window->seSailHeight->setValue(Window->seSailHeight->value() + 10);
-  Window->seSailPositionX->setValue(Window->seSailPositionX->value() + 10);
+  Window->Panels().seSailHeight->setValue(Window->Panels().seSailHeight->value() + 10);
+  Window->Panels().seSailPositionX->setValue(Window->Panels().seSailPositionX->value() + 10);
   EXPECT_EQ(ship.Hull->Length, length);
   EXPECT_EQ(ship.Hull->Beam, beam);
   EXPECT_EQ(sail.Heights[0], height);
 
   // A sail handler run while the hull panel shows does nothing either.
-  Window->ShowPanel(Window->grpHull);
-  Window->OnSailChange(Window->seSailHeight);
-  Window->OnTrimSail(Window->seSailPositionX);
+  Window->Panels().ShowPanel(Window->Panels().grpHull);
+  Window->Panels().OnSailChange(Window->Panels().seSailHeight);
+  Window->Panels().OnTrimSail(Window->Panels().seSailPositionX);
   EXPECT_EQ(ship.Hull->Length, length);
   EXPECT_EQ(sail.Heights[0], height);
-  EXPECT_FALSE(Window->TrimOnly);
+  EXPECT_FALSE(Window->Panels().TrimOnly);
 }
 
 TEST_F(PropertyPanelsTest, ThePanelShownIsTheSelectedNodes) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
-  Window->treeShip->setCurrentItem(NodeOf(*Window->treeShip, ship.Hull.get()));
-  Window->ShowPanel(Window->grpSail);
-  EXPECT_TRUE(Window->grpHull->isVisibleTo(Window.get()));
-  EXPECT_FALSE(Window->grpSail->isVisibleTo(Window.get()));
-  EXPECT_EQ(Window->grpHull->title(), QStringLiteral("Hull"));
+  Window->Tree().treeShip->setCurrentItem(NodeOf(*Window->Tree().treeShip, ship.Hull.get()));
+  Window->Panels().ShowPanel(Window->Panels().grpSail);
+  EXPECT_TRUE(Window->Panels().grpHull->isVisibleTo(Window.get()));
+  EXPECT_FALSE(Window->Panels().grpSail->isVisibleTo(Window.get()));
+  EXPECT_EQ(Window->Panels().grpHull->title(), QStringLiteral("Hull"));
 }
 
 TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {
@@ -433,15 +433,15 @@ TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {
     QFile file(InFolder(QStringLiteral("before.ship")));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }();
-  for (const auto& sail : ship.Sails) Select(sail.get(), Window->grpSail);
-  for (const auto& mast : ship.Masts) Select(mast.get(), Window->grpMast);
-  Select(ship.Hull.get(), Window->grpHull);
-  Select(ship.Rudder.get(), Window->grpRudder);
+  for (const auto& sail : ship.Sails) Select(sail.get(), Window->Panels().grpSail);
+  for (const auto& mast : ship.Masts) Select(mast.get(), Window->Panels().grpMast);
+  Select(ship.Hull.get(), Window->Panels().grpHull);
+  Select(ship.Rudder.get(), Window->Panels().grpRudder);
   ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("after.ship"))).toStdString());
   QFile after(InFolder(QStringLiteral("after.ship")));
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), before);
-  EXPECT_FALSE(Window->FillingControls);
+  EXPECT_FALSE(Window->Panels().FillingControls);
 }
 
 // --- Random edits ----------------------------------------------------------------------------
@@ -505,7 +505,7 @@ TEST_F(PropertyPanelsTest, RandomPanelEditsKeepTheModelDefinedAndTheFileInStep) 
       for (const auto& mast : ship.Masts) parts.push_back(mast.get());
       for (const auto& sail : ship.Sails) parts.push_back(sail.get());
       tShipPart& part = *parts[static_cast<std::size_t>(pick(static_cast<int>(parts.size())))];
-      Select(&part, Window->grpShip);  // the panel of the node's part is shown, whichever is asked for
+      Select(&part, Window->Panels().grpShip);  // the panel of the node's part is shown, whichever is asked for
       const std::vector<tEditedField>& fields = FieldsOf(part);
       const tEditedField& field = fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))];
       auto* control = Window->findChild<QWidget*>(QString::fromLatin1(field.Control));
@@ -525,7 +525,7 @@ TEST_F(PropertyPanelsTest, RandomPanelEditsKeepTheModelDefinedAndTheFileInStep) 
         for (int length = pick(7); length > 0; --length) typed += alphabet[pick(static_cast<int>(alphabet.size()))];
         Type(spin, typed);
         if (action == 1) QTest::keyClick(spin, Qt::Key_Return);
-        else Window->treeShip->setFocus();
+        else Window->Tree().treeShip->setFocus();
       }
       SCOPED_TRACE(QStringLiteral("edit %1: %2 of %3 with \"%4\"").arg(edit).arg(QLatin1String(field.Control), part.Name.c_str(), typed).toStdString());
 
@@ -554,10 +554,10 @@ TEST_F(PropertyPanelsTest, RandomPanelEditsKeepTheModelDefinedAndTheFileInStep) 
 TEST_F(PropertyPanelsTest, EveryFieldFitsItsPanelInTheWindowsFirstSize) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"));
   ShowAndFocus();
-  const std::vector<std::pair<tShipPart*, QGroupBox*>> panels = {{ship.Hull.get(), Window->grpHull},
-                                                                 {ship.Rudder.get(), Window->grpRudder},
-                                                                 {ship.Masts.front().get(), Window->grpMast},
-                                                                 {ship.Sails.front().get(), Window->grpSail}};
+  const std::vector<std::pair<tShipPart*, QGroupBox*>> panels = {{ship.Hull.get(), Window->Panels().grpHull},
+                                                                 {ship.Rudder.get(), Window->Panels().grpRudder},
+                                                                 {ship.Masts.front().get(), Window->Panels().grpMast},
+                                                                 {ship.Sails.front().get(), Window->Panels().grpSail}};
   EXPECT_LE(Window->minimumSizeHint().width(), 763);
   for (const auto& [part, panel] : panels) {
     Select(part, panel);

@@ -32,9 +32,9 @@ QByteArray Contents(const QString& fileName) {
 // Edits the hull `count` times, each a step of its own.
 void Edit(TdlgShipViewer& window, int count) {
   for (int i = 0; i < count; ++i) {
-    window.Ship->Hull->Length += 0.5;
-    window.Ship->Rebuild();
-    window.RecordShipEdit(QStringLiteral("Change hull length"));
+    window.Document().Ship()->Hull->Length += 0.5;
+    window.Document().Ship()->Rebuild();
+    window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
   }
 }
 
@@ -52,7 +52,7 @@ class RecoveryTest : public ShipViewerTest {
 
 TEST_F(RecoveryTest, TheShipIsKeptAtEvery20thEditAndWhileUnsavedEvery30Seconds) {
   TdlgShipViewer& window = StartWithKnorr();
-  const auto* timer = window.findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
+  const auto* timer = window.Document().findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
   ASSERT_NE(timer, nullptr);
   EXPECT_FALSE(timer->isActive());
   Edit(window, 19);
@@ -62,10 +62,10 @@ TEST_F(RecoveryTest, TheShipIsKeptAtEvery20thEditAndWhileUnsavedEvery30Seconds) 
   Edit(window, 1);
   ASSERT_EQ(RecoveryFiles().size(), 1);
   const QString kept = RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front();
-  EXPECT_EQ(Contents(kept).toStdString(), FormatShipFile(*window.Ship));
+  EXPECT_EQ(Contents(kept).toStdString(), FormatShipFile(*window.Document().Ship()));
 
   // Back at the ship as loaded: nothing left to recover.
-  while (window.UndoStack->canUndo()) window.Undo1->trigger();
+  while (window.Document().UndoStack().canUndo()) Find<QAction>(window, "Undo1")->trigger();
   EXPECT_FALSE(window.isWindowModified());
   EXPECT_FALSE(timer->isActive());
   EXPECT_TRUE(RecoveryFiles().isEmpty());
@@ -76,7 +76,7 @@ TEST_F(RecoveryTest, SavingAndClosingRemoveTheFileAndTheNextStartOffersNothing) 
   Edit(window, 20);
   ASSERT_EQ(RecoveryFiles().size(), 1);
   Prompter.Files = {InFolder(QStringLiteral("saved.ship"))};
-  window.Saveship1->trigger();
+  window.Files().Saveship1->trigger();
   EXPECT_TRUE(RecoveryFiles().isEmpty());
 
   Edit(window, 20);
@@ -101,7 +101,7 @@ void BlockRecoveryFolder() {
 TEST_F(RecoveryTest, AFailedWriteIsSaidOnceUntilAWriteSucceedsAgain) {
   BlockRecoveryFolder();
   TdlgShipViewer& window = StartWithKnorr();
-  auto* timer = window.findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
+  auto* timer = window.Document().findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
   ASSERT_NE(timer, nullptr);
   timer->setInterval(5);  // the 30 s, shortened
   const auto tick = [] { QTest::qWait(60); };
@@ -140,7 +140,7 @@ TEST_P(LeftShipTest, AShipLeftByARunThatDidNotCloseIsOfferedFirst) {
   TdlgShipViewer& first = StartWithKnorr();
   Load(CopySample(QStringLiteral("Cog.ship")));
   Edit(first, 20);
-  const std::string left = FormatShipFile(*first.Ship);
+  const std::string left = FormatShipFile(*first.Document().Ship());
   // A crash leaves the file without a live lock: a copy of it stays when the window goes.
   ASSERT_EQ(RecoveryFiles().size(), 1);
   ASSERT_TRUE(QFile::copy(RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front(),
@@ -156,19 +156,19 @@ TEST_P(LeftShipTest, AShipLeftByARunThatDidNotCloseIsOfferedFirst) {
       << Prompter.Questions[0].toStdString();
   EXPECT_TRUE(Prompter.Errors.isEmpty());
   if (GetParam() == QMessageBox::Yes) {
-    EXPECT_EQ(FormatShipFile(*window.Ship), left);  // not the start-up ship
-    EXPECT_TRUE(window.ShipAttached());
-    ExpectShipTree(*window.treeShip, *window.Ship);
+    EXPECT_EQ(FormatShipFile(*window.Document().Ship()), left);  // not the start-up ship
+    EXPECT_TRUE(window.View().ShipShown());
+    ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin*"));
-    EXPECT_TRUE(window.SaveFileName().isEmpty());
+    EXPECT_TRUE(window.Document().FileName().isEmpty());
     // Kept again in this run's own file, which a clean close removes.
     ASSERT_EQ(RecoveryFiles().size(), 1);
     EXPECT_EQ(Contents(RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front()).toStdString(), left);
     Prompter.Answers = {QMessageBox::Discard};
     EXPECT_TRUE(window.close());
   } else {
-    EXPECT_EQ(window.Ship->Name, "Knorr");
+    EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
     EXPECT_FALSE(window.isWindowModified());
   }
   EXPECT_TRUE(RecoveryFiles().isEmpty());
@@ -184,7 +184,7 @@ TEST_F(RecoveryTest, ABrokenRecoveryFileIsReportedDeletedAndTheStartGoesOn) {
   TdlgShipViewer& window = StartWithKnorr();
   EXPECT_EQ(Prompter.Errors, QStringList{QStringLiteral("The recovered ship cannot be read and is deleted: ") + message});
   EXPECT_TRUE(Prompter.Questions.isEmpty());
-  EXPECT_EQ(window.Ship->Name, "Knorr");
+  EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
   EXPECT_TRUE(RecoveryFiles().isEmpty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(RecoveryTest, AFileLockedByAProcessThatHasEndedIsOffered) {
   TdlgShipViewer& window = StartWithKnorr();
   ASSERT_EQ(Prompter.Questions.size(), 1);
   EXPECT_TRUE(Prompter.Questions[0].startsWith(RecoverQuestionStart + QStringLiteral("Crashed\"")));
-  EXPECT_EQ(window.Ship->Name, "Crashed");
+  EXPECT_EQ(window.Document().Ship()->Name, "Crashed");
 }
 
 }  // namespace

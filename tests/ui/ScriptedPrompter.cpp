@@ -1,5 +1,7 @@
 #include "ScriptedPrompter.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 QMessageBox::StandardButton tScriptedPrompter::Confirm(QWidget*, const QString& text) {
@@ -27,7 +29,8 @@ void tScriptedPrompter::ShowWarning(QWidget*, const QString& text) {
 std::optional<QString> tScriptedPrompter::ChooseFile(QFileDialog& dialog) {
   Log << QStringLiteral("dialog: ") + dialog.windowTitle();
   Dialogs.push_back({dialog.windowTitle(), dialog.nameFilters(), dialog.defaultSuffix(), dialog.acceptMode(),
-                     !dialog.testOption(QFileDialog::DontConfirmOverwrite)});
+                     !dialog.testOption(QFileDialog::DontConfirmOverwrite),
+                     QFileInfo(dialog.selectedFiles().value(0)).fileName()});
   if (Files.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << dialog.windowTitle().toStdString();
     return std::nullopt;

@@ -14,6 +14,7 @@ struct tDialogRun {
   QString DefaultSuffix;
   QFileDialog::AcceptMode AcceptMode = QFileDialog::AcceptOpen;
   bool ConfirmsOverwrite = false;
+  QString Proposal;  // the name of the file selected when it opened
 };
 
 class tScriptedPrompter final : public tPrompter {

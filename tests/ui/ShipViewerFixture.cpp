@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <sstream>
 
 #include "OffscreenRenderer.h"
@@ -86,7 +87,7 @@ TdlgShipViewer& ShipViewerTest::StartWithKnorr() {
 
 void ShipViewerTest::Load(const QString& fileName) {
   Prompter.Files.push_back(fileName);
-  Window->Loadship1->trigger();
+  Window->Files().Loadship1->trigger();
 }
 
 QString ShownCaption(const QWidget& window) {
@@ -151,6 +152,45 @@ void ExpectShipTree(const QTreeWidget& tree, const tShip& ship) {
   }
 }
 
+void ExpectTreeHoldsShip(const QTreeWidget& tree, const tShip& ship) {
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  const QTreeWidgetItem* root = tree.topLevelItem(0);
+  EXPECT_EQ(NodeObject(root).Ship, &ship);
+  int nodes = 0;
+  std::function<void(const QTreeWidgetItem&)> count = [&](const QTreeWidgetItem& node) {
+    ++nodes;
+    for (int i = 0; i < node.childCount(); ++i) count(*node.child(i));
+  };
+  count(*root);
+  EXPECT_EQ(nodes, 1 + (ship.Hull ? 1 : 0) + (ship.Rudder ? 1 : 0) + ship.MastCount() + ship.SailCount());
+  for (int i = 0; i < ship.MastCount(); ++i) {
+    const tMast& mast = *ship.Masts[static_cast<std::size_t>(i)];
+    EXPECT_EQ(mast.ID, i);
+    const QTreeWidgetItem* node = FindPartNode(tree, &mast);
+    ASSERT_NE(node, nullptr) << mast.Name;
+    EXPECT_EQ(node->text(0), FromWindows1252(mast.Name));
+    const QTreeWidgetItem* parent = node->parent();
+    EXPECT_TRUE(parent == root || (mast.SupportingMast && NodeMast(parent) == mast.SupportingMast)) << mast.Name;
+  }
+  for (const auto& sail : ship.Sails) {
+    const QTreeWidgetItem* node = FindPartNode(tree, sail.get());
+    ASSERT_NE(node, nullptr) << sail->Name;
+    EXPECT_EQ(node->text(0), FromWindows1252(sail->Name));
+    EXPECT_EQ(NodeMast(node->parent()), sail->Mast) << sail->Name;
+    EXPECT_EQ(node->childCount(), 0);
+  }
+}
+
+QStringList TreeShape(const QTreeWidget& tree) {
+  QStringList lines;
+  std::function<void(const QTreeWidgetItem&, int)> add = [&](const QTreeWidgetItem& node, int depth) {
+    lines << QString(2 * depth, QLatin1Char(' ')) + node.text(0);
+    for (int i = 0; i < node.childCount(); ++i) add(*node.child(i), depth + 1);
+  };
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) add(*tree.topLevelItem(i), 0);
+  return lines;
+}
+
 QStringList TreeLines(const QTreeWidget& tree) {
   QStringList lines;
   for (int i = 0; i < tree.topLevelItemCount(); ++i) AddTreeLines(*tree.topLevelItem(i), 0, lines);
@@ -158,16 +198,16 @@ QStringList TreeLines(const QTreeWidget& tree) {
 }
 
 void ExpectShipPanel(const TdlgShipViewer& window, const QString& title) {
-  EXPECT_EQ(window.treeShip->currentItem(), window.treeShip->topLevelItem(0));
-  EXPECT_TRUE(window.grpShip->isVisibleTo(&window));
-  EXPECT_EQ(window.grpShip->title(), title);
-  for (const QGroupBox* other : {window.grpHull, window.grpMast, window.grpSail, window.grpRudder})
+  EXPECT_EQ(window.Tree().treeShip->currentItem(), window.Tree().treeShip->topLevelItem(0));
+  EXPECT_TRUE(window.Panels().grpShip->isVisibleTo(&window));
+  EXPECT_EQ(window.Panels().grpShip->title(), title);
+  for (const QGroupBox* other : {window.Panels().grpHull, window.Panels().grpMast, window.Panels().grpSail, window.Panels().grpRudder})
     EXPECT_FALSE(other->isVisibleTo(&window)) << other->objectName().toStdString();
-  EXPECT_FALSE(window.mmShip->isHidden());
-  EXPECT_TRUE(window.mmShip->toPlainText().startsWith(QStringLiteral("Ship characteristics of the \"") + title +
+  EXPECT_FALSE(window.Plans().mmShip->isHidden());
+  EXPECT_TRUE(window.Plans().mmShip->toPlainText().startsWith(QStringLiteral("Ship characteristics of the \"") + title +
                                                       QStringLiteral("\"\n*****************************************\n")))
-      << window.mmShip->toPlainText().left(80).toStdString();
-  EXPECT_FALSE(window.pnlNoShip->isVisibleTo(&window));
+      << window.Plans().mmShip->toPlainText().left(80).toStdString();
+  EXPECT_FALSE(window.Panels().pnlNoShip->isVisibleTo(&window));
 }
 
 bool ShowActive(QWidget& window) {

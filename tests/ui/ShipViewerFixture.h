@@ -9,7 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "Cameras.h"
+#include "FileCommands.h"
+#include "PlanDrawings.h"
+#include "PropertyPanels.h"
 #include "ScriptedPrompter.h"
+#include "ShipDocument.h"
+#include "ShipView.h"
+#include "SimulationControl.h"
+#include "TreeEditor.h"
 #include "dlgShipViewerU.h"
 
 class QTreeWidget;
@@ -42,6 +50,15 @@ class ShipViewerTest : public ::testing::Test {
   std::unique_ptr<TdlgShipViewer> Window;
 };
 
+// A widget, action or menu of the window's own frame, by its object name; the test fails (and
+// the pointer is null) when there is none.
+template <class tObject>
+tObject* Find(const QObject& window, const char* name) {
+  auto* found = window.findChild<tObject*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
 // The window's caption as its title bar shows it: Qt's modified mark "[*]" resolved.
 QString ShownCaption(const QWidget& window);
 
@@ -55,6 +72,12 @@ void ExpectShipTree(const QTreeWidget& tree, const tShip& ship);
 
 // The tree, one line per node, indented by depth, with the address of what each node carries.
 QStringList TreeLines(const QTreeWidget& tree);
+// The tree as the user sees it: one line per node, indented by depth.
+QStringList TreeShape(const QTreeWidget& tree);
+
+// Every node carries a part of the ship under its name, every part has one node, a sail hangs
+// under its mast's node and a mast under the root or under the node of the mast it stands on.
+void ExpectTreeHoldsShip(const QTreeWidget& tree, const tShip& ship);
 
 // Shows the window and makes it the active one, as the user's click does: without a window
 // manager nothing else activates it, and shortcuts work only in the active window. True once it

@@ -51,19 +51,19 @@ class SimulationSoakTest : public ShipViewerTest {};
 TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
   CopySample(QStringLiteral("Frigate.ship"), QStringLiteral("Knorr.ship"));
   TdlgShipViewer& window = Start();
-  ASSERT_TRUE(window.ShipAttached());
-  for (QCheckBox* box : {window.ckGravity, window.ckVelic, window.ckLateral, window.ckHUD, window.ckVelocity,
-                         window.ckAcceleration, window.ckWind})
+  ASSERT_TRUE(window.View().ShipShown());
+  for (QCheckBox* box : {window.View().ckGravity, window.View().ckVelic, window.View().ckLateral, window.View().ckHUD, window.View().ckVelocity,
+                         window.View().ckAcceleration, window.View().ckWind})
     box->click();
 
   std::mt19937 random(20261215);
   const auto chance = [&](int inN) { return std::uniform_int_distribution<int>(0, inN - 1)(random) == 0; };
   const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  const QList<QSlider*> situation = {window.tbWindDir, window.tbWindSpeed, window.tbSpeedX, window.tbSpeedY,
-                                     window.tbHeading, window.tbHeel,      window.tbSpeedR};
-  const QList<QSlider*> manoeuvre = {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder};
-  const QList<QComboBox*> lists = {window.cbObject1, window.cbObject2, window.cbObject3};
-  const QList<QAction*> cameras = {window.acCamFree, window.acCamTracking, window.acCamOnBoard};
+  const QList<QSlider*> situation = {window.Simulation().tbWindDir, window.Simulation().tbWindSpeed, window.Simulation().tbSpeedX, window.Simulation().tbSpeedY,
+                                     window.Simulation().tbHeading, window.Simulation().tbHeel,      window.Simulation().tbSpeedR};
+  const QList<QSlider*> manoeuvre = {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder};
+  const QList<QComboBox*> lists = {window.Simulation().cbObject1, window.Simulation().cbObject2, window.Simulation().cbObject3};
+  const QList<QAction*> cameras = {window.Cameras().acCamFree, window.Cameras().acCamTracking, window.Cameras().acCamOnBoard};
   const QList<Qt::Key> keys = {Qt::Key_1,    Qt::Key_2,     Qt::Key_3,    Qt::Key_Q,    Qt::Key_W,      Qt::Key_E,
                                Qt::Key_A,    Qt::Key_S,     Qt::Key_D,    Qt::Key_C,    Qt::Key_X,      Qt::Key_Y,
                                Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
@@ -72,13 +72,13 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
   // The record of the run is bounded; kept small here, it is full within the first half, and
   // the memory check below holds it to its bound.
   constexpr std::size_t RecordLimit = 5000;
-  window.TrajectoryRecord.SetLimit(RecordLimit);
+  window.Simulation().TrajectoryRecord.SetLimit(RecordLimit);
 
   constexpr int Frames = 100000;
   long residentAtHalf = 0;
   int diverged = 0;
   int fullTrajectory = 0;  // frames with the trajectory at its limit
-  window.acRunExecute();
+  window.Simulation().acRunExecute();
   for (int frame = 0; frame < Frames; ++frame) {
     if (chance(50)) {
       QSlider* bar = situation[pick(0, static_cast<int>(situation.size()) - 1)];
@@ -91,61 +91,61 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (chance(200)) {
       QComboBox* list = lists[pick(0, 2)];
       list->setCurrentIndex(pick(-1, list->count() - 1));
-      window.cbObjectChange(list);
+      window.Simulation().cbObjectChange(list);
     }
     if (chance(20)) {
       QKeyEvent key(QEvent::KeyPress, keys[pick(0, static_cast<int>(keys.size()) - 1)], Qt::NoModifier);
-      window.OnKeyDown(&key);
+      window.Cameras().OnKeyDown(&key);
     }
     if (chance(100)) {
       // Whole notches and the parts of a notch a fine-grained wheel sends.
       const int delta = (chance(2) ? 120 : 15) * (chance(2) ? 1 : -1);
       QWheelEvent wheel(inView, inView, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-      window.FormMouseWheel(&wheel);
+      window.Cameras().FormMouseWheel(&wheel);
     }
     if (chance(300)) cameras[pick(0, 2)]->trigger();
-    if (chance(1000)) window.btSkyView->click();
-    if (chance(1000)) window.btSatteliteView->click();
+    if (chance(1000)) window.Cameras().btSkyView->click();
+    if (chance(1000)) window.Cameras().btSatteliteView->click();
     if (chance(1000)) {
       // A press and release in the view: mouse-look for a moment, the clock on while it lasts.
       QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-      window.glsViewerMouseDown(&press);
-      window.CadencerProgress(0.01, 0.0);
+      window.Cameras().glsViewerMouseDown(&press);
+      window.Simulation().CadencerProgress(0.01, 0.0);
       QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-      window.glsViewerMouseUp(&release);
+      window.Cameras().glsViewerMouseUp(&release);
     }
     if (chance(3000)) {
       // Half the changes go back to real time, so the run is not mostly at x8.
-      QComboBox& speed = *window.cbSimulationSpeed;
+      QComboBox& speed = *window.Simulation().cbSimulationSpeed;
       speed.setCurrentIndex(chance(2) ? speed.findText(QStringLiteral("x1")) : pick(0, speed.count() - 1));
     }
-    if (chance(50)) window.TimerTrajectoryTimer();
-    if (chance(2000)) window.acStepExecute();
-    if (chance(3000)) window.ckStaticShip->click();
-    if (chance(5000)) window.acStopExecute();
-    if (chance(4000) || !window.Running()) window.acRunExecute();
-    if (chance(40000) || !ModelIsFinite(*window.Ship)) {
-      diverged += ModelIsFinite(*window.Ship) ? 0 : 1;
-      window.acResetExecute();
-      window.acRunExecute();
+    if (chance(50)) window.Simulation().TimerTrajectoryTimer();
+    if (chance(2000)) window.Simulation().acStepExecute();
+    if (chance(3000)) window.Simulation().ckStaticShip->click();
+    if (chance(5000)) window.Simulation().acStopExecute();
+    if (chance(4000) || !window.Simulation().Running()) window.Simulation().acRunExecute();
+    if (chance(40000) || !ModelIsFinite(*window.Document().Ship())) {
+      diverged += ModelIsFinite(*window.Document().Ship()) ? 0 : 1;
+      window.Simulation().acResetExecute();
+      window.Simulation().acRunExecute();
     }
 
     // Mostly display-rate frames, now and then a long one after a pause.
     const double dt = chance(500) ? 1.0 : std::uniform_real_distribution<double>(0.0, 0.04)(random);
-    window.CadencerProgress(dt, 0.0);
+    window.Simulation().CadencerProgress(dt, 0.0);
 
-    ASSERT_LE(window.GLScene1.linTrajectory.NodeCount(), TdlgShipViewer::MaxTrajectoryPoints) << frame;
-    ASSERT_LE(window.TrajectoryRecord.Size(), RecordLimit) << frame;
-    fullTrajectory += window.GLScene1.linTrajectory.NodeCount() == TdlgShipViewer::MaxTrajectoryPoints ? 1 : 0;
-    if (frame % 97 == 0 && ModelIsFinite(*window.Ship)) {
-      const tSceneNode* bad = NodeWithoutNumbers(window.GLScene1.Scene.Root());
+    ASSERT_LE(window.View().GLScene1.linTrajectory.NodeCount(), tShipView::MaxTrajectoryPoints) << frame;
+    ASSERT_LE(window.Simulation().TrajectoryRecord.Size(), RecordLimit) << frame;
+    fullTrajectory += window.View().GLScene1.linTrajectory.NodeCount() == tShipView::MaxTrajectoryPoints ? 1 : 0;
+    if (frame % 97 == 0 && ModelIsFinite(*window.Document().Ship())) {
+      const tSceneNode* bad = NodeWithoutNumbers(window.View().GLScene1.Scene.Root());
       ASSERT_EQ(bad, nullptr) << "frame " << frame << ": " << (bad ? bad->Name : std::string());
       // The wheel and the keys keep the tracking camera between its near and far limits.
-      const tCamera& tracking = window.GLScene1.camTracking;
+      const tCamera& tracking = window.View().GLScene1.camTracking;
       if (const tSceneNode* target = tracking.TargetObject()) {
         const float distance = (tracking.AbsolutePosition() - target->AbsolutePosition()).length();
-        ASSERT_GE(distance, TdlgShipViewer::TrackingMinDistance * 0.999) << frame;
-        ASSERT_LE(distance, TdlgShipViewer::TrackingMaxDistance * 1.001) << frame;
+        ASSERT_GE(distance, tCameras::TrackingMinDistance * 0.999) << frame;
+        ASSERT_LE(distance, tCameras::TrackingMaxDistance * 1.001) << frame;
       }
     }
     if (frame == Frames / 2) residentAtHalf = ResidentBytes();

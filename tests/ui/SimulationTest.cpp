@@ -40,9 +40,9 @@ class SimulationTest : public ShipViewerTest {
 };
 
 void ExpectStopped(const TdlgShipViewer& window) {
-  EXPECT_FALSE(window.Running());
-  EXPECT_FALSE(window.btRun->isChecked());
-  EXPECT_TRUE(window.btStop->isChecked());
+  EXPECT_FALSE(window.Simulation().Running());
+  EXPECT_FALSE(window.Simulation().btRun->isChecked());
+  EXPECT_TRUE(window.Simulation().btStop->isChecked());
 }
 
 // Every node's place and axes below `node` have numbers.
@@ -57,58 +57,58 @@ void ExpectFiniteScene(const tSceneNode& node) {
 TEST_F(SimulationTest, StartsStoppedWithTheClockOffAndTheCommandsInTheMenu) {
   TdlgShipViewer& window = StartWithDefaultShip();
   ExpectStopped(window);
-  EXPECT_FALSE(window.Cadencer->Enabled());
-  EXPECT_EQ(window.Cadencer->SleepLength, 5);
-  EXPECT_EQ(window.Cadencer->MaxDeltaTime(), 1.0);
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+  EXPECT_EQ(window.Simulation().Cadencer->SleepLength, 5);
+  EXPECT_EQ(window.Simulation().Cadencer->MaxDeltaTime(), 1.0);
   // The four commands first; "Polar diagram..." follows them.
-  EXPECT_EQ(window.Simulation1->actions().mid(0, 4), (QList<QAction*>{window.acRun, window.acStop, window.acStep, window.acReset}));
-  EXPECT_EQ(window.btReset->text(), QStringLiteral("Reset"));
-  EXPECT_FALSE(window.ckStaticShip->isChecked());
-  EXPECT_EQ(window.ckStaticShip->toolTip(), QStringLiteral("The ship position is fixed on (0,0)"));
-  EXPECT_EQ(window.TimerTrajectory->interval(), 5000);
-  EXPECT_TRUE(window.TimerTrajectory->isActive());
+  EXPECT_EQ(Find<QMenu>(window, "Simulation1")->actions().mid(0, 4), (QList<QAction*>{window.Simulation().acRun, window.Simulation().acStop, window.Simulation().acStep, window.Simulation().acReset}));
+  EXPECT_EQ(window.Simulation().btReset->text(), QStringLiteral("Reset"));
+  EXPECT_FALSE(window.Simulation().ckStaticShip->isChecked());
+  EXPECT_EQ(window.Simulation().ckStaticShip->toolTip(), QStringLiteral("The ship position is fixed on (0,0)"));
+  EXPECT_EQ(window.Simulation().TimerTrajectory->interval(), 5000);
+  EXPECT_TRUE(window.Simulation().TimerTrajectory->isActive());
 }
 
 TEST_F(SimulationTest, RunMovesTheShipFrameByFrameAndStopHoldsIt) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedX->setValue(4);
-  window.btRun->click();
-  EXPECT_TRUE(window.Running());
-  EXPECT_TRUE(window.btRun->isChecked());
-  EXPECT_FALSE(window.btStop->isChecked());
-  EXPECT_TRUE(window.Cadencer->Enabled());
+  window.Simulation().tbSpeedX->setValue(4);
+  window.Simulation().btRun->click();
+  EXPECT_TRUE(window.Simulation().Running());
+  EXPECT_TRUE(window.Simulation().btRun->isChecked());
+  EXPECT_FALSE(window.Simulation().btStop->isChecked());
+  EXPECT_TRUE(window.Simulation().Cadencer->Enabled());
 
-  window.CadencerProgress(0.1, 0.1);
-  EXPECT_GT(window.Ship->WorldPosition.x, 0.3f);
-  EXPECT_EQ(window.ShipObject->Position().z(), window.Ship->WorldPosition.x);  // the 3D ship follows
+  window.Simulation().CadencerProgress(0.1, 0.1);
+  EXPECT_GT(window.Document().Ship()->WorldPosition.x, 0.3f);
+  EXPECT_EQ(window.View().ShipObject->Position().z(), window.Document().Ship()->WorldPosition.x);  // the 3D ship follows
 
   // F10 from the focused window stops it; later frames (a camera drag) move nothing.
   ASSERT_TRUE(ShowActive(window));
   QTest::keyClick(&window, Qt::Key_F10);
   ExpectStopped(window);
-  EXPECT_FALSE(window.Cadencer->Enabled());
-  const float x = window.Ship->WorldPosition.x;
-  window.CadencerProgress(0.1, 0.2);
-  EXPECT_EQ(window.Ship->WorldPosition.x, x);
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+  const float x = window.Document().Ship()->WorldPosition.x;
+  window.Simulation().CadencerProgress(0.1, 0.2);
+  EXPECT_EQ(window.Document().Ship()->WorldPosition.x, x);
 }
 
 TEST_F(SimulationTest, StepFromStoppedAdvancesExactlyHalfASecondAndLeavesStopPressed) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedX->setValue(3);
-  window.tbSpeedR->setValue(2);
+  window.Simulation().tbSpeedX->setValue(3);
+  window.Simulation().tbSpeedR->setValue(2);
   tWorld world;
   tShip expected(world);
   BuildDefaultShip(expected);
   ApplySituation(expected, {.SpeedX = 3.0, .RateOfTurnDeg = 2.0});
   StepInSubSteps(expected, 0.5);
 
-  window.acStep->trigger();
+  window.Simulation().acStep->trigger();
   ExpectStopped(window);
-  EXPECT_FALSE(window.Cadencer->Enabled());
-  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
-  EXPECT_EQ(window.Ship->Velocity, expected.Velocity);
-  EXPECT_EQ(window.Ship->HeadingDeg(), expected.HeadingDeg());
-  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 1);  // Step records one point
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+  EXPECT_EQ(window.Document().Ship()->WorldPosition, expected.WorldPosition);
+  EXPECT_EQ(window.Document().Ship()->Velocity, expected.Velocity);
+  EXPECT_EQ(window.Document().Ship()->HeadingDeg(), expected.HeadingDeg());
+  EXPECT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 1);  // Step records one point
 }
 
 // --- Simulation speed
@@ -125,22 +125,22 @@ class SimulationSpeedTest : public SimulationTest, public ::testing::WithParamIn
 // after a pause stands for 8 s, which as one step would throw the leeway out of all bounds.
 TEST_P(SimulationSpeedTest, AFrameAdvancesItsTimeTimesTheSpeed) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  const int index = window.cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Text));
+  const int index = window.Simulation().cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Text));
   ASSERT_GE(index, 0);
-  window.cbSimulationSpeed->setCurrentIndex(index);
-  window.tbSpeedX->setValue(4);
-  window.tbSpeedY->setValue(5);
+  window.Simulation().cbSimulationSpeed->setCurrentIndex(index);
+  window.Simulation().tbSpeedX->setValue(4);
+  window.Simulation().tbSpeedY->setValue(5);
   tWorld world;
   tShip expected(world);
   BuildDefaultShip(expected);
   ApplySituation(expected, {.SpeedX = 4.0, .SpeedY = 5.0});
   StepInSubSteps(expected, GetParam().SimulatedTime);
 
-  window.acRun->trigger();
-  window.CadencerProgress(GetParam().FrameTime, 0.0);
-  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
-  EXPECT_EQ(window.Ship->Velocity, expected.Velocity);
-  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 5.0f);
+  window.Simulation().acRun->trigger();
+  window.Simulation().CadencerProgress(GetParam().FrameTime, 0.0);
+  EXPECT_EQ(window.Document().Ship()->WorldPosition, expected.WorldPosition);
+  EXPECT_EQ(window.Document().Ship()->Velocity, expected.Velocity);
+  EXPECT_LT(std::fabs(window.Document().Ship()->Velocity.y), 5.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, SimulationSpeedTest,
@@ -152,29 +152,29 @@ INSTANTIATE_TEST_SUITE_P(Speeds, SimulationSpeedTest,
 TEST_F(SimulationTest, TheSpeedListStartsAtRealTimeAndTheHeadUpTextNamesAnyOther) {
   TdlgShipViewer& window = StartWithDefaultShip();
   QStringList items;
-  for (int i = 0; i < window.cbSimulationSpeed->count(); ++i) items << window.cbSimulationSpeed->itemText(i);
+  for (int i = 0; i < window.Simulation().cbSimulationSpeed->count(); ++i) items << window.Simulation().cbSimulationSpeed->itemText(i);
   EXPECT_EQ(items, (QStringList{"x1/4", "x1/2", "x1", "x2", "x4", "x8"}));
-  EXPECT_EQ(window.SimulationSpeed(), 1.0);
-  window.ckHUD->click();
-  const auto firstLine = [&] { return window.GLScene1.hudHUD.Text.section(QChar(13), 0, 0); };
+  EXPECT_EQ(window.Simulation().SimulationSpeed(), 1.0);
+  window.View().ckHUD->click();
+  const auto firstLine = [&] { return window.View().GLScene1.hudHUD.Text.section(QChar(13), 0, 0); };
   EXPECT_EQ(firstLine(), QStringLiteral("                 X       Y       Rot     Heel"));
-  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QStringLiteral("x1/4")));
+  window.Simulation().cbSimulationSpeed->setCurrentIndex(window.Simulation().cbSimulationSpeed->findText(QStringLiteral("x1/4")));
   EXPECT_EQ(firstLine(), QStringLiteral("                 X       Y       Rot     Heel    x1/4"));
-  EXPECT_EQ(window.GLScene1.hudHUD.Text.count(QChar(13)), 5);  // still five lines
+  EXPECT_EQ(window.View().GLScene1.hudHUD.Text.count(QChar(13)), 5);  // still five lines
 }
 
 // Step is half a second of simulated time at any speed.
 TEST_F(SimulationTest, StepAdvancesHalfASecondWhateverTheSpeed) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QStringLiteral("x8")));
-  window.tbSpeedX->setValue(3);
+  window.Simulation().cbSimulationSpeed->setCurrentIndex(window.Simulation().cbSimulationSpeed->findText(QStringLiteral("x8")));
+  window.Simulation().tbSpeedX->setValue(3);
   tWorld world;
   tShip expected(world);
   BuildDefaultShip(expected);
   ApplySituation(expected, {.SpeedX = 3.0});
   StepInSubSteps(expected, 0.5);
-  window.acStep->trigger();
-  EXPECT_EQ(window.Ship->WorldPosition, expected.WorldPosition);
+  window.Simulation().acStep->trigger();
+  EXPECT_EQ(window.Document().Ship()->WorldPosition, expected.WorldPosition);
   ExpectStopped(window);
 }
 
@@ -183,8 +183,8 @@ TEST_F(SimulationTest, StepAdvancesHalfASecondWhateverTheSpeed) {
 // Counts the frames the clock runs and the frames the view draws.
 struct tFrameCounter {
   explicit tFrameCounter(TdlgShipViewer& window) {
-    QObject::connect(window.Cadencer, &tCadencer::Progress, &Receiver, [this] { ++Ticks; });
-    QObject::connect(window.glsViewer, &QOpenGLWidget::frameSwapped, &Receiver, [this] { ++Draws; });
+    QObject::connect(window.Simulation().Cadencer, &tCadencer::Progress, &Receiver, [this] { ++Ticks; });
+    QObject::connect(window.View().glsViewer, &QOpenGLWidget::frameSwapped, &Receiver, [this] { ++Draws; });
   }
   void Restart() { Ticks = Draws = 0; }
   // Waits until 100 ms pass without a frame or a picture (at most 3 s): the picture of the last
@@ -216,12 +216,12 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
   EXPECT_EQ(count.Ticks, 0);
   EXPECT_EQ(count.Draws, 0);
 
-  window.acRun->trigger();
+  window.Simulation().acRun->trigger();
   count.Restart();
   QTest::qWait(300);
-  window.acStop->trigger();
+  window.Simulation().acStop->trigger();
   EXPECT_GT(count.Ticks, 0);
-  EXPECT_LE(count.Ticks, 300 / window.Cadencer->SleepLength + 1);
+  EXPECT_LE(count.Ticks, 300 / window.Simulation().Cadencer->SleepLength + 1);
   EXPECT_LE(count.Draws, count.Ticks + 1);  // at most one picture a frame
   count.Settle();
   count.Restart();
@@ -232,12 +232,12 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
   // A button held in the view runs the clock while stopped; released, the window is idle again.
   const QPointF inView(50, 50);
   QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  window.glsViewerMouseDown(&press);
+  window.Cameras().glsViewerMouseDown(&press);
   count.Restart();
   QTest::qWait(100);
   EXPECT_GT(count.Ticks, 0);
   QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  window.glsViewerMouseUp(&release);
+  window.Cameras().glsViewerMouseUp(&release);
   count.Settle();
   count.Restart();
   QTest::qWait(300);
@@ -249,54 +249,54 @@ TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) 
 // steps; the window's Step takes it in sub-steps.
 TEST_F(SimulationTest, RepeatedStepsWithLeewayStayBounded) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedY->setValue(5);
-  for (int i = 0; i < 4; ++i) window.acStep->trigger();
-  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 5.0f);
+  window.Simulation().tbSpeedY->setValue(5);
+  for (int i = 0; i < 4; ++i) window.Simulation().acStep->trigger();
+  EXPECT_LT(std::fabs(window.Document().Ship()->Velocity.y), 5.0f);
   // A whole-second frame after a pause, at a leeway the single step could not take.
-  window.tbSpeedY->setValue(10);
-  window.acRun->trigger();
-  for (int i = 0; i < 5; ++i) window.CadencerProgress(1.0, 1.0);
-  EXPECT_LT(std::fabs(window.Ship->Velocity.y), 10.0f);
+  window.Simulation().tbSpeedY->setValue(10);
+  window.Simulation().acRun->trigger();
+  for (int i = 0; i < 5; ++i) window.Simulation().CadencerProgress(1.0, 1.0);
+  EXPECT_LT(std::fabs(window.Document().Ship()->Velocity.y), 10.0f);
 }
 
 TEST_F(SimulationTest, ResetWhileRunningPutsTheShipAtTheOriginAtRestAndStops) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedX->setValue(5);
-  window.tbHeading->setValue(90);
-  window.tbHeel->setValue(10);
-  window.acRun->trigger();
+  window.Simulation().tbSpeedX->setValue(5);
+  window.Simulation().tbHeading->setValue(90);
+  window.Simulation().tbHeel->setValue(10);
+  window.Simulation().acRun->trigger();
   for (int i = 0; i < 3; ++i) {
-    window.CadencerProgress(0.2, 0.0);
-    window.TimerTrajectoryTimer();
+    window.Simulation().CadencerProgress(0.2, 0.0);
+    window.Simulation().TimerTrajectoryTimer();
   }
-  ASSERT_EQ(window.GLScene1.linTrajectory.NodeCount(), 3);
+  ASSERT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 3);
 
-  window.acReset->trigger();
+  window.Simulation().acReset->trigger();
   ExpectStopped(window);
-  EXPECT_TRUE(window.Cadencer->Enabled());  // the clock is left as it was
-  const tShip& ship = *window.Ship;
+  EXPECT_TRUE(window.Simulation().Cadencer->Enabled());  // the clock is left as it was
+  const tShip& ship = *window.Document().Ship();
   EXPECT_EQ(ship.WorldPosition.x, 0.0f);
   EXPECT_EQ(ship.WorldPosition.y, 0.0f);
   EXPECT_EQ(ship.Velocity, NullVector);
   EXPECT_EQ(ship.HeadingDeg(), 0.0);
   EXPECT_EQ(ship.Heel, 0.0);
-  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 0);
-  EXPECT_EQ(window.ShipObject->TurnAngle(), 0.0);
+  EXPECT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 0);
+  EXPECT_EQ(window.View().ShipObject->TurnAngle(), 0.0);
   // The bars keep their positions.
-  EXPECT_EQ(window.tbSpeedX->value(), 5);
-  EXPECT_EQ(window.tbHeading->value(), 90);
+  EXPECT_EQ(window.Simulation().tbSpeedX->value(), 5);
+  EXPECT_EQ(window.Simulation().tbHeading->value(), 90);
 }
 
 TEST_F(SimulationTest, StaticShipTurnsAndHeelsButStaysAtTheOrigin) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  window.tbWindSpeed->setValue(10);
-  window.tbWindDir->setValue(90);
-  window.tbSpeedX->setValue(5);
-  window.tbSpeedR->setValue(3);
-  window.ckStaticShip->setChecked(true);
-  window.acRun->trigger();
-  for (int i = 0; i < 10; ++i) window.CadencerProgress(0.1, 0.0);
-  const tShip& ship = *window.Ship;
+  window.Simulation().tbWindSpeed->setValue(10);
+  window.Simulation().tbWindDir->setValue(90);
+  window.Simulation().tbSpeedX->setValue(5);
+  window.Simulation().tbSpeedR->setValue(3);
+  window.Simulation().ckStaticShip->setChecked(true);
+  window.Simulation().acRun->trigger();
+  for (int i = 0; i < 10; ++i) window.Simulation().CadencerProgress(0.1, 0.0);
+  const tShip& ship = *window.Document().Ship();
   EXPECT_EQ(ship.WorldPosition, (tVector{0.0f, 0.0f, static_cast<float>(-ship.Hull->Draught), 1.0f}));
   EXPECT_GT(ship.HeadingDeg(), 1.0);
   EXPECT_NE(ship.Heel, 0.0);
@@ -321,16 +321,16 @@ TEST_P(SituationBarTest, SetsItsLabelAndTheModel) {
   EXPECT_EQ(label->text(), GetParam().Text);
 
   // Every bar re-applies all of them: the model holds what all bars say.
-  const tShip& ship = *window.Ship;
+  const tShip& ship = *window.Document().Ship();
   const double degree = Pi / 180;
-  EXPECT_EQ(ship.Velocity.x, static_cast<float>(window.tbSpeedX->value()));
-  EXPECT_EQ(ship.Velocity.y, static_cast<float>(window.tbSpeedY->value()));
-  EXPECT_DOUBLE_EQ(ship.YawRate, window.tbSpeedR->value() * degree);
-  EXPECT_NEAR(ship.HeadingDeg(), window.tbHeading->value() % 360, 1e-3);
-  EXPECT_DOUBLE_EQ(ship.Heel, window.tbHeel->value() * degree);
-  const double direction = window.tbWindDir->value() * degree;
-  EXPECT_NEAR(window.World.Wind.x, window.tbWindSpeed->value() * std::cos(direction), 1e-4);
-  EXPECT_NEAR(window.World.Wind.y, window.tbWindSpeed->value() * std::sin(direction), 1e-4);
+  EXPECT_EQ(ship.Velocity.x, static_cast<float>(window.Simulation().tbSpeedX->value()));
+  EXPECT_EQ(ship.Velocity.y, static_cast<float>(window.Simulation().tbSpeedY->value()));
+  EXPECT_DOUBLE_EQ(ship.YawRate, window.Simulation().tbSpeedR->value() * degree);
+  EXPECT_NEAR(ship.HeadingDeg(), window.Simulation().tbHeading->value() % 360, 1e-3);
+  EXPECT_DOUBLE_EQ(ship.Heel, window.Simulation().tbHeel->value() * degree);
+  const double direction = window.Simulation().tbWindDir->value() * degree;
+  EXPECT_NEAR(window.Document().World().Wind.x, window.Simulation().tbWindSpeed->value() * std::cos(direction), 1e-4);
+  EXPECT_NEAR(window.Document().World().Wind.y, window.Simulation().tbWindSpeed->value() * std::sin(direction), 1e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -345,29 +345,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SimulationTest, TheWindBarReappliesTheMotionBarsAlsoWhileRunning) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedX->setValue(6);
-  window.acRun->trigger();
-  window.CadencerProgress(0.5, 0.5);
-  window.tbWindSpeed->setValue(4);
-  window.CadencerProgress(0.5, 1.0);
-  const float x = window.Ship->WorldPosition.x;
-  ASSERT_NE(window.Ship->Velocity.x, 6.0f);  // water resistance slowed it
-  window.tbWindDir->setValue(45);
-  EXPECT_EQ(window.Ship->Velocity.x, 6.0f);
-  EXPECT_EQ(window.Ship->WorldPosition.x, x);  // the position is not touched
+  window.Simulation().tbSpeedX->setValue(6);
+  window.Simulation().acRun->trigger();
+  window.Simulation().CadencerProgress(0.5, 0.5);
+  window.Simulation().tbWindSpeed->setValue(4);
+  window.Simulation().CadencerProgress(0.5, 1.0);
+  const float x = window.Document().Ship()->WorldPosition.x;
+  ASSERT_NE(window.Document().Ship()->Velocity.x, 6.0f);  // water resistance slowed it
+  window.Simulation().tbWindDir->setValue(45);
+  EXPECT_EQ(window.Document().Ship()->Velocity.x, 6.0f);
+  EXPECT_EQ(window.Document().Ship()->WorldPosition.x, x);  // the position is not touched
   // The sea grid's dense lines run across the new wind.
-  const QVector3D along = window.GLScene1.xyzSea.Direction();
+  const QVector3D along = window.View().GLScene1.xyzSea.Direction();
   EXPECT_NEAR(along.x(), std::sin(45 * Pi / 180), 1e-5);  // model y -> scene x
   EXPECT_NEAR(along.z(), std::cos(45 * Pi / 180), 1e-5);  // model x -> scene z
 }
 
 TEST_F(SimulationTest, RateOfTurnFiveGivesFiveDegreesASecondAndPinsTheGauge) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbSpeedR->setValue(5);
-  EXPECT_DOUBLE_EQ(window.Ship->YawRate, 5 * Pi / 180);
-  EXPECT_EQ(window.ggRudderFeedback->Progress(), -1000);  // -4000 held at the end
-  window.tbSpeedR->setValue(0);
-  EXPECT_EQ(window.ggRudderFeedback->Progress(), 0);
+  window.Simulation().tbSpeedR->setValue(5);
+  EXPECT_DOUBLE_EQ(window.Document().Ship()->YawRate, 5 * Pi / 180);
+  EXPECT_EQ(window.Simulation().ggRudderFeedback->Progress(), -1000);  // -4000 held at the end
+  window.Simulation().tbSpeedR->setValue(0);
+  EXPECT_EQ(window.Simulation().ggRudderFeedback->Progress(), 0);
 }
 
 struct tGaugeCase {
@@ -394,30 +394,30 @@ INSTANTIATE_TEST_SUITE_P(Values, NeedleGaugeTest,
 
 TEST_F(SimulationTest, ListsHoldTheSailsThenTheGroupsAndRowsStartOnTheirGroup) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
-  const tShip& ship = *window.Ship;
+  const tShip& ship = *window.Document().Ship();
   const int sails = ship.SailCount();
   const int groups = static_cast<int>(ship.SailGroups.size());
   ASSERT_GE(groups, 3);
-  for (QComboBox* list : {window.cbObject1, window.cbObject2, window.cbObject3}) {
+  for (QComboBox* list : {window.Simulation().cbObject1, window.Simulation().cbObject2, window.Simulation().cbObject3}) {
     ASSERT_EQ(list->count(), sails + groups);
     EXPECT_EQ(list->itemText(0), QString::fromStdString(ship.Sails[0]->Name));
     EXPECT_EQ(list->itemText(sails), QStringLiteral("Sail grp 0"));
     EXPECT_EQ(list->itemText(sails + groups - 1), QStringLiteral("Sail grp %1").arg(groups - 1));
   }
-  EXPECT_EQ(window.cbObject1->currentIndex(), sails);
-  EXPECT_EQ(window.cbObject2->currentIndex(), sails + 1);
-  EXPECT_EQ(window.cbObject3->currentIndex(), sails + 2);
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), 0);
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject2), 1);
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), 2);
+  EXPECT_EQ(window.Simulation().cbObject1->currentIndex(), sails);
+  EXPECT_EQ(window.Simulation().cbObject2->currentIndex(), sails + 1);
+  EXPECT_EQ(window.Simulation().cbObject3->currentIndex(), sails + 2);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject1), 0);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject2), 1);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject3), 2);
 }
 
 TEST_F(SimulationTest, AGroupRowTrimsEverySailOfTheGroupUnreefed) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
-  tShip& ship = *window.Ship;
+  tShip& ship = *window.Document().Ship();
   for (auto& sail : ship.Sails) sail->SetTrim(1, 0.0);
-  window.tbObject2->setValue(25);
-  EXPECT_EQ(window.lblObject2->text(), QStringLiteral("25 \u00B0"));
+  window.Simulation().tbObject2->setValue(25);
+  EXPECT_EQ(window.Simulation().lblObject2->text(), QStringLiteral("25 \u00B0"));
   for (const auto& sail : ship.Sails) {
     const bool inGroup = sail->SailGroup == 1;
     EXPECT_NEAR(sail->AngleDeg(), inGroup ? 25.0 : 0.0, 1e-9) << sail->Name;
@@ -426,54 +426,54 @@ TEST_F(SimulationTest, AGroupRowTrimsEverySailOfTheGroupUnreefed) {
   // The 3D sails show the trim.
   for (std::size_t i = 0; i < ship.Sails.size(); ++i) {
     if (ship.Sails[i]->SailGroup == 1 && ship.Sails[i]->SailKind() == skSquare) {
-      EXPECT_EQ(window.ShipObject->SailObjects[i]->TurnAngle(), 25.0) << ship.Sails[i]->Name;
+      EXPECT_EQ(window.View().ShipObject->SailObjects[i]->TurnAngle(), 25.0) << ship.Sails[i]->Name;
     }
   }
 }
 
 TEST_F(SimulationTest, PickingASailMovesTheBarToItsTrimAndThenTrimsThatSailOnly) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
-  tShip& ship = *window.Ship;
+  tShip& ship = *window.Document().Ship();
   tSail& first = *ship.Sails[0];
   first.SetTrim(0, 12.4 * Pi / 180);
-  window.cbObject3->setCurrentIndex(0);
-  window.cbObjectChange(window.cbObject3);
-  EXPECT_EQ(window.tbObject3->value(), 12);
-  EXPECT_EQ(window.lblObject3->text(), QStringLiteral("12\u00B0"));
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), -3);
+  window.Simulation().cbObject3->setCurrentIndex(0);
+  window.Simulation().cbObjectChange(window.Simulation().cbObject3);
+  EXPECT_EQ(window.Simulation().tbObject3->value(), 12);
+  EXPECT_EQ(window.Simulation().lblObject3->text(), QStringLiteral("12\u00B0"));
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject3), -3);
   EXPECT_NEAR(first.AngleDeg(), 12.4, 1e-9);  // picking alone changes no sail
 
-  window.tbObject3->setValue(-40);
+  window.Simulation().tbObject3->setValue(-40);
   EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
   for (std::size_t i = 1; i < ship.Sails.size(); ++i) EXPECT_NE(ship.Sails[i]->AngleDeg(), -40.0);
 
   // Picking a group entry puts the bar back to 0 without touching the sails.
-  window.cbObject3->setCurrentIndex(ship.SailCount() + 1);
-  window.cbObjectChange(window.cbObject3);
-  EXPECT_EQ(window.tbObject3->value(), 0);
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject3), 1);
+  window.Simulation().cbObject3->setCurrentIndex(ship.SailCount() + 1);
+  window.Simulation().cbObjectChange(window.Simulation().cbObject3);
+  EXPECT_EQ(window.Simulation().tbObject3->value(), 0);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject3), 1);
   EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
 }
 
 TEST_F(SimulationTest, RudderBarTurnsTheRudderDownToMinusNinety) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  window.tbRudder->setValue(-200);
-  EXPECT_EQ(window.tbRudder->value(), -90);
-  EXPECT_EQ(window.lblRudder->text(), QStringLiteral("-90 \u00B0"));
-  EXPECT_DOUBLE_EQ(window.Ship->Rudder->AngleDeg(), -90.0);
-  EXPECT_EQ(window.ShipObject->RudderObject->TurnAngle(), -90.0);
+  window.Simulation().tbRudder->setValue(-200);
+  EXPECT_EQ(window.Simulation().tbRudder->value(), -90);
+  EXPECT_EQ(window.Simulation().lblRudder->text(), QStringLiteral("-90 \u00B0"));
+  EXPECT_DOUBLE_EQ(window.Document().Ship()->Rudder->AngleDeg(), -90.0);
+  EXPECT_EQ(window.View().ShipObject->RudderObject->TurnAngle(), -90.0);
 }
 
 // Mend: a row whose target does not exist is disabled, and a group number past the present
 // groups (left by regrouping sails after the lists were filled) trims nothing.
 TEST_F(SimulationTest, TrimBarsWithoutTargetAreDisabledAndVanishedGroupsAreIgnored) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Knorr.ship"));
-  tShip& ship = *window.Ship;
+  tShip& ship = *window.Document().Ship();
   ASSERT_EQ(ship.SailGroups.size(), 1u);
-  EXPECT_TRUE(window.tbObject1->isEnabled());
-  EXPECT_FALSE(window.tbObject2->isEnabled());
-  EXPECT_FALSE(window.tbObject3->isEnabled());
-  window.tbObject2->setValue(30);  // as the trim keys would
+  EXPECT_TRUE(window.Simulation().tbObject1->isEnabled());
+  EXPECT_FALSE(window.Simulation().tbObject2->isEnabled());
+  EXPECT_FALSE(window.Simulation().tbObject3->isEnabled());
+  window.Simulation().tbObject2->setValue(30);  // as the trim keys would
   EXPECT_EQ(ship.Sails[0]->AngleDeg(), 0.0);
 
   // The only sail leaves every group, as a panel edit of its group number can do without
@@ -481,105 +481,104 @@ TEST_F(SimulationTest, TrimBarsWithoutTargetAreDisabledAndVanishedGroupsAreIgnor
   ship.Sails[0]->SailGroup = -1;
   ship.BuildSailGroups();
   ASSERT_TRUE(ship.SailGroups.empty());
-  window.tbObject1->setValue(20);
+  window.Simulation().tbObject1->setValue(20);
   EXPECT_EQ(ship.Sails[0]->AngleDeg(), 0.0);
-  EXPECT_FALSE(window.tbObject1->isEnabled());
+  EXPECT_FALSE(window.Simulation().tbObject1->isEnabled());
 }
 
 TEST_F(SimulationTest, WithoutSailGroupsTheBarsIgnoreChangesUntilASailIsPicked) {
   TdlgShipViewer& window = StartWithDefaultShip();
-  for (QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3}) {
-    EXPECT_EQ(TdlgShipViewer::TrimTarget(bar), TdlgShipViewer::NoTrimTarget);
+  for (QSlider* bar : {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3}) {
+    EXPECT_EQ(tSimulationControl::TrimTarget(bar), tSimulationControl::NoTrimTarget);
     EXPECT_FALSE(bar->isEnabled());
     bar->setValue(10);
   }
-  EXPECT_EQ(window.cbObject1->count(), 0);
+  EXPECT_EQ(window.Simulation().cbObject1->count(), 0);
 }
 
 // Mend: without a ship nothing acts, and nothing crashes.
 TEST_F(SimulationTest, WithoutAShipTheCommandsBarsAndTimerDoNothing) {
   TdlgShipViewer& window = StartWithoutShip();
-  ASSERT_FALSE(window.ShipAttached());
-  EXPECT_FALSE(window.acRun->isEnabled());
-  window.acRunExecute();
-  EXPECT_FALSE(window.Running());
-  EXPECT_FALSE(window.Cadencer->Enabled());
-  window.acStepExecute();
-  window.acResetExecute();
-  window.CadencerProgress(1.0, 1.0);
-  window.TimerTrajectoryTimer();
-  for (QSlider* bar : {window.tbWindSpeed, window.tbSpeedX, window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+  ASSERT_FALSE(window.View().ShipShown());
+  EXPECT_FALSE(window.Simulation().acRun->isEnabled());
+  window.Simulation().acRunExecute();
+  EXPECT_FALSE(window.Simulation().Running());
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+  window.Simulation().acStepExecute();
+  window.Simulation().acResetExecute();
+  window.Simulation().CadencerProgress(1.0, 1.0);
+  window.Simulation().TimerTrajectoryTimer();
+  for (QSlider* bar : {window.Simulation().tbWindSpeed, window.Simulation().tbSpeedX, window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
     bar->setValue(bar->maximum());
-  window.cbObjectChange(window.cbObject1);
-  window.ckWireFrame->click();
-  window.ckSailThrust->click();
-  window.ckHUD->click();
+  window.Simulation().cbObjectChange(window.Simulation().cbObject1);
+  window.View().ckWireFrame->click();
+  window.View().ckSailThrust->click();
+  window.View().ckHUD->click();
   ExpectStopped(window);
-  EXPECT_EQ(window.GLScene1.linTrajectory.NodeCount(), 0);
-  EXPECT_FALSE(window.ShipAttached());
+  EXPECT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 0);
+  EXPECT_FALSE(window.View().ShipShown());
 }
 
 TEST_F(SimulationTest, AFailedLoadKeepsTheRowsOnTheShipThatStays) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
-  window.cbObject1->setCurrentIndex(1);
-  window.cbObjectChange(window.cbObject1);
+  window.Simulation().cbObject1->setCurrentIndex(1);
+  window.Simulation().cbObjectChange(window.Simulation().cbObject1);
   const QString broken = WriteFile(QStringLiteral("broken.ship"), "[Ship]\nbroken\n\n1\nmany\n");
   ASSERT_FALSE(ReaderMessage(broken).isEmpty());
   Load(broken);
   ASSERT_EQ(Prompter.Errors.size(), 1);
-  window.tbObject1->setValue(33);
-  EXPECT_NEAR(window.Ship->Sails[1]->AngleDeg(), 33.0, 1e-9);
+  window.Simulation().tbObject1->setValue(33);
+  EXPECT_NEAR(window.Document().Ship()->Sails[1]->AngleDeg(), 33.0, 1e-9);
 
   // Loading another ship refills the rows for it.
   Load(CopySample(QStringLiteral("Cog.ship")));
-  EXPECT_EQ(window.cbObject1->count(), window.Ship->SailCount() + static_cast<int>(window.Ship->SailGroups.size()));
-  window.tbObject1->setValue(-10);
-  window.acStep->trigger();
+  EXPECT_EQ(window.Simulation().cbObject1->count(), window.Document().Ship()->SailCount() + static_cast<int>(window.Document().Ship()->SailGroups.size()));
+  window.Simulation().tbObject1->setValue(-10);
+  window.Simulation().acStep->trigger();
 }
 
 // Mend: a model that diverges leaves no non-number in the scene; Reset brings it back.
 TEST_F(SimulationTest, ADivergedModelStillDrawsAndResetRecovers) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
-  for (QCheckBox* box : {window.ckVelocity, window.ckAcceleration, window.ckWind, window.ckAppWind, window.ckHUD,
-                         window.ckGravity, window.ckVelic, window.ckLateral})
+  for (QCheckBox* box : {window.View().ckVelocity, window.View().ckAcceleration, window.View().ckWind, window.View().ckAppWind, window.View().ckHUD,
+                         window.View().ckGravity, window.View().ckVelic, window.View().ckLateral})
     box->click();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  window.acRun->trigger();
-  window.Ship->Velocity.x = NAN;
-  window.Ship->YawRate = INFINITY;
+  window.Simulation().acRun->trigger();
+  window.Document().Ship()->Velocity.x = NAN;
+  window.Document().Ship()->YawRate = INFINITY;
   for (int i = 0; i < 3; ++i) {
-    window.CadencerProgress(0.1, 0.0);
-    window.TimerTrajectoryTimer();
+    window.Simulation().CadencerProgress(0.1, 0.0);
+    window.Simulation().TimerTrajectoryTimer();
   }
-  ExpectFiniteScene(window.GLScene1.Scene.Root());
-  for (const tCone* cone : {&window.GLScene1.conVelocity, &window.GLScene1.conForce, &window.GLScene1.conAppWind})
+  ExpectFiniteScene(window.View().GLScene1.Scene.Root());
+  for (const tCone* cone : {&window.View().GLScene1.conVelocity, &window.View().GLScene1.conForce, &window.View().GLScene1.conAppWind})
     EXPECT_TRUE(std::isfinite(cone->Height()));
-  EXPECT_FALSE(window.glsViewer->grabFramebuffer().isNull());
+  EXPECT_FALSE(window.View().glsViewer->grabFramebuffer().isNull());
 
-  window.acResetExecute();
-  window.acRunExecute();
-  window.CadencerProgress(0.1, 0.0);
-  EXPECT_TRUE(std::isfinite(window.Ship->Velocity.x));
-  EXPECT_TRUE(std::isfinite(window.Ship->WorldPosition.x));
-  ExpectFiniteScene(window.GLScene1.Scene.Root());
+  window.Simulation().acResetExecute();
+  window.Simulation().acRunExecute();
+  window.Simulation().CadencerProgress(0.1, 0.0);
+  EXPECT_TRUE(std::isfinite(window.Document().Ship()->Velocity.x));
+  EXPECT_TRUE(std::isfinite(window.Document().Ship()->WorldPosition.x));
+  ExpectFiniteScene(window.View().GLScene1.Scene.Root());
 }
 
 // Mend: an entry of a list filled for an earlier ship refers to a sail that is gone; the rows
 // trim only sails the current ship has (under the address sanitizer a miss shows at once).
 TEST_F(SimulationTest, AListFilledForAFreedShipTrimsNothing) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
-  window.cbObject1->setCurrentIndex(1);
-  window.cbObjectChange(window.cbObject1);
-  ASSERT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), -1);
+  window.Simulation().cbObject1->setCurrentIndex(1);
+  window.Simulation().cbObjectChange(window.Simulation().cbObject1);
+  ASSERT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject1), -1);
 
   // The Brig goes; a ship is shown again before the lists are refilled.
-  window.RecreateShip();
-  BuildDefaultShip(*window.Ship);
-  window.ShipObject->AttachShip(*window.Ship);
-  ASSERT_TRUE(window.ShipAttached());
-  window.tbObject1->setValue(45);
-  window.cbObjectChange(window.cbObject1);
-  EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), TdlgShipViewer::NoTrimTarget);
-  EXPECT_FALSE(window.tbObject1->isEnabled());
+  QObject::disconnect(&window.Document(), nullptr, &window.Simulation(), nullptr);
+  window.Document().New();
+  ASSERT_TRUE(window.View().ShipShown());
+  window.Simulation().tbObject1->setValue(45);
+  window.Simulation().cbObjectChange(window.Simulation().cbObject1);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject1), tSimulationControl::NoTrimTarget);
+  EXPECT_FALSE(window.Simulation().tbObject1->isEnabled());
 }

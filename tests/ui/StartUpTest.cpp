@@ -16,7 +16,7 @@ namespace {
 
 // The default ship of New ship.
 void ExpectDefaultShip(const TdlgShipViewer& window) {
-  const tShip& ship = *window.Ship;
+  const tShip& ship = *window.Document().Ship();
   EXPECT_EQ(ship.Name, "New ship");
   ASSERT_TRUE(ship.Hull && ship.Rudder);
   EXPECT_EQ(ship.Hull->Length, 20.0);
@@ -27,28 +27,28 @@ void ExpectDefaultShip(const TdlgShipViewer& window) {
   EXPECT_EQ(ship.MastCount(), 0);
   EXPECT_EQ(ship.SailCount(), 0);
   EXPECT_GT(ship.TotalMass, 0.0);  // rebuilt
-  EXPECT_TRUE(window.ShipAttached());
-  ExpectShipTree(*window.treeShip, ship);
+  EXPECT_TRUE(window.View().ShipShown());
+  ExpectShipTree(*window.Tree().treeShip, ship);
   ExpectShipPanel(window, QStringLiteral("New ship"));
 }
 
 void ExpectNoShip(const TdlgShipViewer& window) {
-  EXPECT_FALSE(window.ShipAttached());
-  EXPECT_EQ(window.ShipObject->Ship, nullptr);
-  EXPECT_EQ(window.ShipObject->HeelFrame->ChildCount(), 1);  // BodyFrame only: nothing built
-  EXPECT_EQ(window.treeShip->topLevelItemCount(), 0);
-  for (const QGroupBox* panel : {window.grpShip, window.grpHull, window.grpMast, window.grpSail, window.grpRudder})
+  EXPECT_FALSE(window.View().ShipShown());
+  EXPECT_EQ(window.View().ShipObject->Ship, nullptr);
+  EXPECT_EQ(window.View().ShipObject->HeelFrame->ChildCount(), 1);  // BodyFrame only: nothing built
+  EXPECT_EQ(window.Tree().treeShip->topLevelItemCount(), 0);
+  for (const QGroupBox* panel : {window.Panels().grpShip, window.Panels().grpHull, window.Panels().grpMast, window.Panels().grpSail, window.Panels().grpRudder})
     EXPECT_FALSE(panel->isVisibleTo(&window)) << panel->objectName().toStdString();
-  EXPECT_TRUE(window.mmShip->isHidden());
-  EXPECT_TRUE(window.pnlNoShip->isVisibleTo(&window));
-  for (const QAction* command : {window.Saveship1, window.Saveshipas1, window.acRun, window.acStep, window.acReset})
+  EXPECT_TRUE(window.Plans().mmShip->isHidden());
+  EXPECT_TRUE(window.Panels().pnlNoShip->isVisibleTo(&window));
+  for (const QAction* command : {window.Files().Saveship1, window.Files().Saveshipas1, window.Simulation().acRun, window.Simulation().acStep, window.Simulation().acReset})
     EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
-  for (const QAction* command : {window.Newship1, window.Loadship1})
+  for (const QAction* command : {window.Files().Newship1, window.Files().Loadship1})
     EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
 }
 
 QToolButton* OfferButton(const TdlgShipViewer& window, const QAction* command) {
-  for (QToolButton* button : window.pnlNoShip->findChildren<QToolButton*>())
+  for (QToolButton* button : window.Panels().pnlNoShip->findChildren<QToolButton*>())
     if (button->defaultAction() == command) return button;
   return nullptr;
 }
@@ -59,25 +59,25 @@ TEST_F(ShipViewerTest, StartUpLoadsKnorrWithoutAskingAndWithoutSaveName) {
   TdlgShipViewer& window = StartWithKnorr();
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
-  EXPECT_TRUE(window.SaveFileName().isEmpty());
-  EXPECT_EQ(window.Ship->Name, "Knorr");
-  EXPECT_TRUE(window.ShipAttached());
-  ExpectShipTree(*window.treeShip, *window.Ship);
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
+  EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
+  EXPECT_TRUE(window.View().ShipShown());
+  ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
   ExpectShipPanel(window, QStringLiteral("Knorr"));
   // The report's 8-bit degree sign arrives decoded.
-  EXPECT_TRUE(window.mmShip->toPlainText().contains(QStringLiteral("- Capsizing heel:")));
-  EXPECT_TRUE(window.mmShip->toPlainText().contains(QChar(0xB0)));
+  EXPECT_TRUE(window.Plans().mmShip->toPlainText().contains(QStringLiteral("- Capsizing heel:")));
+  EXPECT_TRUE(window.Plans().mmShip->toPlainText().contains(QChar(0xB0)));
 
   // The 3D ship is built, and the window's cameras and vectors hang on it.
-  EXPECT_NE(window.ShipObject->HullObject, nullptr);
-  EXPECT_EQ(window.ShipObject->SailObjects.size(), window.Ship->Sails.size());
-  EXPECT_TRUE(window.ShipObject->Visible);
-  EXPECT_EQ(window.GLScene1.dcOnBoard.Parent(), window.ShipObject->BodyFrame);
-  EXPECT_EQ(window.GLScene1.camTracking.Parent(), window.ShipObject->BodyFrame);
-  EXPECT_EQ(window.GLScene1.dcVectors.Parent(), window.ShipObject);
-  EXPECT_EQ(window.glsViewer->Camera(), &window.GLScene1.camFree);
-  EXPECT_TRUE(window.GLScene1.xyzSea.Visible);
-  EXPECT_TRUE(window.acCamFree->isChecked());
+  EXPECT_NE(window.View().ShipObject->HullObject, nullptr);
+  EXPECT_EQ(window.View().ShipObject->SailObjects.size(), window.Document().Ship()->Sails.size());
+  EXPECT_TRUE(window.View().ShipObject->Visible);
+  EXPECT_EQ(window.View().GLScene1.dcOnBoard.Parent(), window.View().ShipObject->BodyFrame);
+  EXPECT_EQ(window.View().GLScene1.camTracking.Parent(), window.View().ShipObject->BodyFrame);
+  EXPECT_EQ(window.View().GLScene1.dcVectors.Parent(), window.View().ShipObject);
+  EXPECT_EQ(window.View().glsViewer->Camera(), &window.View().GLScene1.camFree);
+  EXPECT_TRUE(window.View().GLScene1.xyzSea.Visible);
+  EXPECT_TRUE(window.Cameras().acCamFree->isChecked());
 }
 
 TEST_F(ShipViewerTest, StartUpWithoutKnorrAsksAndYesGivesTheDefaultShip) {
@@ -86,7 +86,7 @@ TEST_F(ShipViewerTest, StartUpWithoutKnorrAsksAndYesGivesTheDefaultShip) {
   EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("question: ") + NewShipQuestion});
   ExpectDefaultShip(window);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
-  EXPECT_TRUE(window.SaveFileName().isEmpty());
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
 }
 
 class DeclinedStartUpTest : public ShipViewerTest, public ::testing::WithParamInterface<QMessageBox::StandardButton> {};
@@ -99,23 +99,23 @@ TEST_P(DeclinedStartUpTest, LeavesAWindowThatOffersNewAndLoadOnly) {
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
 
   // Nothing runs on the hull-less ship, also when called directly: no dialog, no change.
-  window.Saveship1Click();
-  window.Saveshipas1Click();
-  window.btRebuildClick();
-  window.btSailGroupsClick();
-  window.RefreshOverlays();
+  window.Files().Saveship1Click();
+  window.Files().Saveshipas1Click();
+  window.View().btRebuildClick();
+  window.Panels().btSailGroupsClick();
+  window.View().RefreshOverlays();
   EXPECT_TRUE(Prompter.Dialogs.empty());
   ExpectNoShip(window);
 
   // The offer on the Ship page loads a ship.
-  QToolButton* load = OfferButton(window, window.Loadship1);
+  QToolButton* load = OfferButton(window, window.Files().Loadship1);
   ASSERT_NE(load, nullptr);
   Prompter.Files.push_back(CopySample(QStringLiteral("Cog.ship")));
   load->click();
-  EXPECT_TRUE(window.ShipAttached());
-  ExpectShipTree(*window.treeShip, *window.Ship);
-  ExpectShipPanel(window, QString::fromStdString(window.Ship->Name));
-  EXPECT_TRUE(window.Saveship1->isEnabled());
+  EXPECT_TRUE(window.View().ShipShown());
+  ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
+  ExpectShipPanel(window, QString::fromStdString(window.Document().Ship()->Name));
+  EXPECT_TRUE(window.Files().Saveship1->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(NoOrCancel, DeclinedStartUpTest, ::testing::Values(QMessageBox::No, QMessageBox::Cancel));
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(NoOrCancel, DeclinedStartUpTest, ::testing::Values(QMes
 TEST_F(ShipViewerTest, TheNoShipOfferBuildsTheDefaultShip) {
   Prompter.Answers = {QMessageBox::No, QMessageBox::Yes};
   TdlgShipViewer& window = Start();
-  QToolButton* newShip = OfferButton(window, window.Newship1);
+  QToolButton* newShip = OfferButton(window, window.Files().Newship1);
   ASSERT_NE(newShip, nullptr);
   newShip->click();
   EXPECT_EQ(Prompter.Questions.size(), 2);
@@ -151,7 +151,7 @@ TEST_P(BrokenStartUpShipTest, ShowsTheReadersMessageThenAsksForTheDefaultShip) {
   else
     ExpectNoShip(window);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
-  EXPECT_TRUE(window.SaveFileName().isEmpty());
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, BrokenStartUpShipTest,

@@ -32,12 +32,12 @@ class TrajectoryExportTest : public ShipViewerTest {
   // The Knorr in an 8 m/s beam wind at 3 m/s, rudder 5 and its yard braced 30 degrees.
   TdlgShipViewer& StartSailing() {
     TdlgShipViewer& window = StartWithKnorr();
-    window.tbWindDir->setValue(90);
-    window.tbWindSpeed->setValue(8);
-    window.tbSpeedX->setValue(3);
-    window.tbRudder->setValue(5);
-    EXPECT_EQ(TdlgShipViewer::TrimTarget(window.tbObject1), 0);
-    window.tbObject1->setValue(30);
+    window.Simulation().tbWindDir->setValue(90);
+    window.Simulation().tbWindSpeed->setValue(8);
+    window.Simulation().tbSpeedX->setValue(3);
+    window.Simulation().tbRudder->setValue(5);
+    EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject1), 0);
+    window.Simulation().tbObject1->setValue(30);
     return window;
   }
   const QStringList Sailing{"--wind-dir", "90", "--wind-speed", "8", "--speed-x", "3", "--rudder", "5", "--trim", "0:30"};
@@ -45,7 +45,7 @@ class TrajectoryExportTest : public ShipViewerTest {
   // Exports to `fileName` through the scripted save dialog.
   void Export(TdlgShipViewer& window, const QString& fileName) {
     Prompter.Files = {fileName};
-    window.Exporttrajectory1->trigger();
+    window.Simulation().Exporttrajectory1->trigger();
   }
 };
 
@@ -61,13 +61,13 @@ class TrajectoryExportCliTest : public TrajectoryExportTest, public ::testing::W
 // the same simulated length (1/64 s: one sub-step, and times that add up exactly).
 TEST_P(TrajectoryExportCliTest, GivesTheCommandLinesBytesForTheSameSteps) {
   TdlgShipViewer& window = StartSailing();
-  window.cbSimulationSpeed->setCurrentIndex(window.cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Speed)));
-  window.ckStaticShip->setChecked(GetParam().Static);
-  window.acRun->trigger();
+  window.Simulation().cbSimulationSpeed->setCurrentIndex(window.Simulation().cbSimulationSpeed->findText(QString::fromLatin1(GetParam().Speed)));
+  window.Simulation().ckStaticShip->setChecked(GetParam().Static);
+  window.Simulation().acRun->trigger();
   constexpr int Frames = 40;
-  for (int i = 0; i < Frames; ++i) window.CadencerProgress(GetParam().FrameTime, 0.0);
-  window.acStop->trigger();
-  EXPECT_TRUE(window.Exporttrajectory1->isEnabled());
+  for (int i = 0; i < Frames; ++i) window.Simulation().CadencerProgress(GetParam().FrameTime, 0.0);
+  window.Simulation().acStop->trigger();
+  EXPECT_TRUE(window.Simulation().Exporttrajectory1->isEnabled());
 
   const QString file = InFolder(QStringLiteral("run.csv"));
   Export(window, file);
@@ -87,12 +87,12 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TrajectoryExportCliTest,
 // frame after it on.
 TEST_F(TrajectoryExportTest, EachLineHoldsTheControlsOfItsFrame) {
   TdlgShipViewer& window = StartSailing();
-  window.acRun->trigger();
-  for (int i = 0; i < 3; ++i) window.CadencerProgress(0.04, 0.0);
-  window.tbObject1->setValue(45);
-  window.tbRudder->setValue(-3);
-  for (int i = 0; i < 2; ++i) window.CadencerProgress(0.04, 0.0);
-  EXPECT_EQ(window.TrajectoryRecord.ControlChanges().size(), 2u);
+  window.Simulation().acRun->trigger();
+  for (int i = 0; i < 3; ++i) window.Simulation().CadencerProgress(0.04, 0.0);
+  window.Simulation().tbObject1->setValue(45);
+  window.Simulation().tbRudder->setValue(-3);
+  for (int i = 0; i < 2; ++i) window.Simulation().CadencerProgress(0.04, 0.0);
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.ControlChanges().size(), 2u);
 
   const QString file = InFolder(QStringLiteral("changes.csv"));
   Export(window, file);
@@ -105,15 +105,15 @@ TEST_F(TrajectoryExportTest, EachLineHoldsTheControlsOfItsFrame) {
 
 TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfASecond) {
   TdlgShipViewer& window = StartSailing();
-  const QList<QAction*> items = window.File1->actions();
-  ASSERT_TRUE(items.contains(window.Exporttrajectory1));
-  EXPECT_EQ(items.indexOf(window.Exporttrajectory1), items.indexOf(window.Exportplans1) + 1);
-  EXPECT_EQ(window.Exporttrajectory1->text(), QStringLiteral("Export &trajectory..."));
-  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());  // nothing run yet
+  const QList<QAction*> items = Find<QMenu>(window, "File1")->actions();
+  ASSERT_TRUE(items.contains(window.Simulation().Exporttrajectory1));
+  EXPECT_EQ(items.indexOf(window.Simulation().Exporttrajectory1), items.indexOf(window.Plans().Exportplans1) + 1);
+  EXPECT_EQ(window.Simulation().Exporttrajectory1->text(), QStringLiteral("Export &trajectory..."));
+  EXPECT_FALSE(window.Simulation().Exporttrajectory1->isEnabled());  // nothing run yet
 
-  window.acStep->trigger();
-  window.acStep->trigger();
-  ASSERT_TRUE(window.Exporttrajectory1->isEnabled());
+  window.Simulation().acStep->trigger();
+  window.Simulation().acStep->trigger();
+  ASSERT_TRUE(window.Simulation().Exporttrajectory1->isEnabled());
   const QString file = InFolder(QStringLiteral("steps.csv"));
   Export(window, file);
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfA
   EXPECT_EQ(Prompter.Dialogs[0].AcceptMode, QFileDialog::AcceptSave);
   EXPECT_EQ(Prompter.Dialogs[0].DefaultSuffix, QStringLiteral("csv"));
   EXPECT_EQ(Prompter.Dialogs[0].NameFilters, QStringList{QStringLiteral("Comma-separated values (*.csv)")});
-  EXPECT_EQ(window.dlgExportTrajectory->selectedFiles().value(0).section('/', -1), QStringLiteral("Knorr trajectory.csv"));
+  EXPECT_EQ(window.Simulation().dlgExportTrajectory->selectedFiles().value(0).section('/', -1), QStringLiteral("Knorr trajectory.csv"));
   const QList<QByteArray> lines = ReadAll(file).split('\n');
   ASSERT_EQ(lines.size(), 4);  // the header, two steps, and the end of the last line
   EXPECT_TRUE(lines[1].startsWith("0.5,"));
@@ -131,42 +131,42 @@ TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfA
 // A new run starts at Reset and with every other ship shown; undo keeps the motion and the run.
 TEST_F(TrajectoryExportTest, ResetAndAnotherShipStartANewRecord) {
   TdlgShipViewer& window = StartSailing();
-  window.acRun->trigger();
-  for (int i = 0; i < 5; ++i) window.CadencerProgress(0.04, 0.0);
-  EXPECT_EQ(window.TrajectoryRecord.Size(), 5u);
-  window.acReset->trigger();
-  EXPECT_TRUE(window.TrajectoryRecord.Empty());
-  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());
-  window.Exporttrajectory1Click();  // not from the menu: told so, no dialog
+  window.Simulation().acRun->trigger();
+  for (int i = 0; i < 5; ++i) window.Simulation().CadencerProgress(0.04, 0.0);
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.Size(), 5u);
+  window.Simulation().acReset->trigger();
+  EXPECT_TRUE(window.Simulation().TrajectoryRecord.Empty());
+  EXPECT_FALSE(window.Simulation().Exporttrajectory1->isEnabled());
+  window.Simulation().Exporttrajectory1Click();  // not from the menu: told so, no dialog
   ASSERT_EQ(Prompter.Errors.size(), 1);
   EXPECT_TRUE(Prompter.Errors[0].startsWith(QStringLiteral("There is no trajectory to export yet")));
   EXPECT_TRUE(Prompter.Dialogs.empty());
 
-  window.acRun->trigger();
-  window.CadencerProgress(0.04, 0.0);
-  window.CadencerProgress(0.0, 0.0);  // a frame of no time records nothing
-  EXPECT_EQ(window.TrajectoryRecord.Size(), 1u);
-  EXPECT_EQ(window.TrajectoryRecord[0].Time, 0.04);  // time counts from the Reset
-  window.Ship->Hull->Length += 1.0;
-  window.Ship->Rebuild();
-  window.RecordShipEdit(QStringLiteral("Change hull length"));
-  window.Undo1->trigger();
-  EXPECT_EQ(window.TrajectoryRecord.Size(), 1u);
+  window.Simulation().acRun->trigger();
+  window.Simulation().CadencerProgress(0.04, 0.0);
+  window.Simulation().CadencerProgress(0.0, 0.0);  // a frame of no time records nothing
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.Size(), 1u);
+  EXPECT_EQ(window.Simulation().TrajectoryRecord[0].Time, 0.04);  // time counts from the Reset
+  window.Document().Ship()->Hull->Length += 1.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
+  Find<QAction>(window, "Undo1")->trigger();
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.Size(), 1u);
 
   Load(CopySample(QStringLiteral("Cog.ship")));
-  EXPECT_TRUE(window.TrajectoryRecord.Empty());
-  EXPECT_FALSE(window.Exporttrajectory1->isEnabled());
+  EXPECT_TRUE(window.Simulation().TrajectoryRecord.Empty());
+  EXPECT_FALSE(window.Simulation().Exporttrajectory1->isEnabled());
 }
 
 // Past its limit the record keeps the first frames; the export writes them and says what is missing.
 TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
   TdlgShipViewer& window = StartSailing();
-  window.TrajectoryRecord.SetLimit(2000);
-  window.acRun->trigger();
-  for (int i = 0; i < 2500; ++i) window.CadencerProgress(0.01, 0.0);
-  EXPECT_EQ(window.TrajectoryRecord.Size(), 2000u);
-  EXPECT_EQ(window.TrajectoryRecord.Dropped(), 500u);
-  const tTrajectorySample last = window.TrajectoryRecord[1999];
+  window.Simulation().TrajectoryRecord.SetLimit(2000);
+  window.Simulation().acRun->trigger();
+  for (int i = 0; i < 2500; ++i) window.Simulation().CadencerProgress(0.01, 0.0);
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.Size(), 2000u);
+  EXPECT_EQ(window.Simulation().TrajectoryRecord.Dropped(), 500u);
+  const tTrajectorySample last = window.Simulation().TrajectoryRecord[1999];
 
   const QString file = InFolder(QStringLiteral("long.csv"));
   Export(window, file);
@@ -174,7 +174,7 @@ TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
   const QList<QByteArray> lines = ReadAll(file).split('\n');
   ASSERT_EQ(lines.size(), 2002);
   std::string expected;
-  AppendTrajectoryCsvLine(expected, last, window.TrajectoryRecord.ControlChanges().back().Controls, {0});
+  AppendTrajectoryCsvLine(expected, last, window.Simulation().TrajectoryRecord.ControlChanges().back().Controls, {0});
   EXPECT_EQ(lines[2000].toStdString() + '\n', expected);
   ASSERT_EQ(Prompter.Warnings.size(), 1);
   EXPECT_TRUE(Prompter.Warnings[0].contains(QStringLiteral("first 2000 frames"))) << Prompter.Warnings[0].toStdString();
@@ -184,7 +184,7 @@ TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
 // A file that cannot be written is reported with its reason, and what stands in its place stays.
 TEST_F(TrajectoryExportTest, AFileThatCannotBeWrittenIsReportedWithItsReason) {
   TdlgShipViewer& window = StartSailing();
-  window.acStep->trigger();
+  window.Simulation().acStep->trigger();
   const QString missing = InFolder(QStringLiteral("no such folder/run.csv"));
   Export(window, missing);
   ASSERT_EQ(Prompter.Errors.size(), 1);

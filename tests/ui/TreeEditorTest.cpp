@@ -70,35 +70,6 @@ const std::vector<tSailSpec> TwoMastSails = {{skSquare, 0}, {skGaff, 0}, {skJib,
 
 // Every mast and sail has exactly one node, under the node of what it hangs on (a mast may also
 // hang under the root), mast IDs are their places, and no node carries anything else.
-void ExpectTreeHoldsShip(const QTreeWidget& tree, const tShip& ship) {
-  ASSERT_EQ(tree.topLevelItemCount(), 1);
-  const QTreeWidgetItem* root = tree.topLevelItem(0);
-  EXPECT_EQ(NodeObject(root).Ship, &ship);
-  int nodes = 0;
-  std::function<void(const QTreeWidgetItem&)> count = [&](const QTreeWidgetItem& node) {
-    ++nodes;
-    for (int i = 0; i < node.childCount(); ++i) count(*node.child(i));
-  };
-  count(*root);
-  EXPECT_EQ(nodes, 1 + (ship.Hull ? 1 : 0) + (ship.Rudder ? 1 : 0) + ship.MastCount() + ship.SailCount());
-  for (int i = 0; i < ship.MastCount(); ++i) {
-    const tMast& mast = *ship.Masts[static_cast<std::size_t>(i)];
-    EXPECT_EQ(mast.ID, i);
-    const QTreeWidgetItem* node = FindPartNode(tree, &mast);
-    ASSERT_NE(node, nullptr) << mast.Name;
-    EXPECT_EQ(node->text(0), FromWindows1252(mast.Name));
-    const QTreeWidgetItem* parent = node->parent();
-    EXPECT_TRUE(parent == root || (mast.SupportingMast && NodeMast(parent) == mast.SupportingMast)) << mast.Name;
-  }
-  for (const auto& sail : ship.Sails) {
-    const QTreeWidgetItem* node = FindPartNode(tree, sail.get());
-    ASSERT_NE(node, nullptr) << sail->Name;
-    EXPECT_EQ(node->text(0), FromWindows1252(sail->Name));
-    EXPECT_EQ(NodeMast(node->parent()), sail->Mast) << sail->Name;
-    EXPECT_EQ(node->childCount(), 0);
-  }
-}
-
 void ExpectVector(const tVector& actual, const tVector& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-5);
   EXPECT_NEAR(actual.y, expected.y, 1e-5);
@@ -127,12 +98,12 @@ class TreeEditorTest : public ShipViewerTest {
     return window;
   }
 
-  QTreeWidget& Tree() { return *Window->treeShip; }
-  QWidget& Viewport() { return *Window->treeShip->viewport(); }
+  QTreeWidget& Tree() { return *Window->Tree().treeShip; }
+  QWidget& Viewport() { return *Window->Tree().treeShip->viewport(); }
   QTreeWidgetItem* Root() { return Tree().topLevelItem(0); }
   QTreeWidgetItem* NodeOf(const tShipPart* part) { return FindPartNode(Tree(), part); }
-  tMast* Mast(int i) { return Window->Ship->Masts[static_cast<std::size_t>(i)].get(); }
-  tSail* Sail(int i) { return Window->Ship->Sails[static_cast<std::size_t>(i)].get(); }
+  tMast* Mast(int i) { return Window->Document().Ship()->Masts[static_cast<std::size_t>(i)].get(); }
+  tSail* Sail(int i) { return Window->Document().Ship()->Sails[static_cast<std::size_t>(i)].get(); }
 
   // A point on the node's text; long names reach beyond the narrow tree.
   QPoint Centre(QTreeWidgetItem* node) {
@@ -144,7 +115,7 @@ class TreeEditorTest : public ShipViewerTest {
     const QPoint at = Centre(node);
     QTest::mousePress(&Viewport(), button, Qt::NoModifier, at);
     QTest::mouseRelease(&Viewport(), button, Qt::NoModifier, at);
-    if (Window->poptreeShip->isVisible()) Window->poptreeShip->hide();
+    if (Window->Tree().poptreeShip->isVisible()) Window->Tree().poptreeShip->hide();
   }
   void MoveHeld(const QPoint& to) {
     QMouseEvent move(QEvent::MouseMove, QPointF(to), Viewport().mapToGlobal(QPointF(to)), Qt::NoButton,
@@ -158,16 +129,16 @@ class TreeEditorTest : public ShipViewerTest {
     const QPoint end = to ? Centre(to) : QPoint(Viewport().width() / 2, Viewport().height() - 2);
     QTest::mousePress(&Viewport(), Qt::LeftButton, Qt::NoModifier, start);
     MoveHeld(start + QPoint(QApplication::startDragDistance() + 2, 0));
-    EXPECT_TRUE(Window->DraggingSail);
+    EXPECT_TRUE(Window->Tree().DraggingSail);
     MoveHeld(end);
     QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, end);
-    EXPECT_FALSE(Window->DraggingSail);
+    EXPECT_FALSE(Window->Tree().DraggingSail);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
 
   const QGroupBox* ShownPanel() {
     const QGroupBox* shown = nullptr;
-    for (const QGroupBox* panel : {Window->grpShip, Window->grpHull, Window->grpRudder, Window->grpMast, Window->grpSail})
+    for (const QGroupBox* panel : {Window->Panels().grpShip, Window->Panels().grpHull, Window->Panels().grpRudder, Window->Panels().grpMast, Window->Panels().grpSail})
       if (panel->isVisibleTo(Window.get())) {
         EXPECT_EQ(shown, nullptr) << "two panels shown";
         shown = panel;
@@ -183,14 +154,14 @@ class TreeEditorTest : public ShipViewerTest {
     }
   }
 
-  std::string SavedText() { return FormatShipFile(*Window->Ship); }
+  std::string SavedText() { return FormatShipFile(*Window->Document().Ship()); }
   // The manoeuvre lists name every sail of the ship, in its order, before the sail groups.
   void ExpectListedSails() {
     QStringList expected, listed;
-    for (const auto& sail : Window->Ship->Sails) expected << FromWindows1252(sail->Name);
-    for (const QComboBox* list : {Window->cbObject1, Window->cbObject2, Window->cbObject3}) {
+    for (const auto& sail : Window->Document().Ship()->Sails) expected << FromWindows1252(sail->Name);
+    for (const QComboBox* list : {Window->Simulation().cbObject1, Window->Simulation().cbObject2, Window->Simulation().cbObject3}) {
       listed.clear();
-      for (int i = 0; i < std::min(list->count(), Window->Ship->SailCount()); ++i) listed << list->itemText(i);
+      for (int i = 0; i < std::min(list->count(), Window->Document().Ship()->SailCount()); ++i) listed << list->itemText(i);
       EXPECT_EQ(listed, expected) << list->objectName().toStdString();
     }
   }
@@ -213,37 +184,37 @@ TEST_F(TreeEditorTest, PopupEnablesItsItemsByTheKindOfTheNode) {
       {"ship", [&] { return Root(); }, true, true, false, false},
       {"mast", [&] { return NodeOf(Mast(0)); }, true, true, true, true},
       {"sail", [&] { return NodeOf(Sail(0)); }, true, false, false, true},
-      {"hull", [&] { return NodeOf(Window->Ship->Hull.get()); }, false, false, false, false},
-      {"rudder", [&] { return NodeOf(Window->Ship->Rudder.get()); }, false, false, false, false},
+      {"hull", [&] { return NodeOf(Window->Document().Ship()->Hull.get()); }, false, false, false, false},
+      {"rudder", [&] { return NodeOf(Window->Document().Ship()->Rudder.get()); }, false, false, false, false},
   };
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.Node);
     QTreeWidgetItem* node = c.Find();
     QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(node));
     EXPECT_EQ(Tree().currentItem(), node);
-    EXPECT_EQ(Window->poptreeShip->isVisible(), c.Opens);
+    EXPECT_EQ(Window->Tree().poptreeShip->isVisible(), c.Opens);
     if (c.Opens) {
-      EXPECT_EQ(Window->popNewmast->isEnabled(), c.NewMast);
-      EXPECT_EQ(Window->popNewsail->menuAction()->isEnabled(), c.NewSail);
-      EXPECT_EQ(Window->popDelete->isEnabled(), c.Delete);
+      EXPECT_EQ(Window->Tree().popNewmast->isEnabled(), c.NewMast);
+      EXPECT_EQ(Window->Tree().popNewsail->menuAction()->isEnabled(), c.NewSail);
+      EXPECT_EQ(Window->Tree().popDelete->isEnabled(), c.Delete);
     }
     QTest::mouseRelease(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(node));
-    Window->poptreeShip->hide();
+    Window->Tree().poptreeShip->hide();
   }
   // The menu as it reads.
   QStringList captions;
-  for (const QAction* action : Window->poptreeShip->actions()) captions << action->text();
+  for (const QAction* action : Window->Tree().poptreeShip->actions()) captions << action->text();
   EXPECT_EQ(captions, (QStringList{"New &mast", "New &sail", "", "&Delete"}));
   captions.clear();
-  for (const QAction* action : Window->popNewsail->actions()) captions << action->text();
+  for (const QAction* action : Window->Tree().popNewsail->actions()) captions << action->text();
   EXPECT_EQ(captions, (QStringList{"&Course", "S&quare sail", "", "&Gaff sail", "&Lateen sail", "Sta&y sail", "&Jib"}));
 }
 
 TEST_F(TreeEditorTest, NewMastStandsOnTheShipOrOnTheHeadOfTheSelectedMast) {
   StartWith(TwoMasts, TwoMastSails);
   Press(Root());
-  Window->popNewmast->trigger();
-  ASSERT_EQ(Window->Ship->MastCount(), 3);
+  Window->Tree().popNewmast->trigger();
+  ASSERT_EQ(Window->Document().Ship()->MastCount(), 3);
   const tMast& onShip = *Mast(2);
   ExpectVector(onShip.Foot, {0.0f, 0.0f, 0.0f});
   EXPECT_EQ(onShip.Length, 10.0);
@@ -252,11 +223,11 @@ TEST_F(TreeEditorTest, NewMastStandsOnTheShipOrOnTheHeadOfTheSelectedMast) {
   EXPECT_EQ(onShip.SupportingMast, nullptr);
   EXPECT_EQ(onShip.Name, "Mast 3");
   EXPECT_EQ(Root()->child(Root()->childCount() - 1), NodeOf(&onShip));
-  ExpectPanelOf(NodeOf(&onShip), Window->grpMast);
+  ExpectPanelOf(NodeOf(&onShip), Window->Panels().grpMast);
 
   Press(NodeOf(Mast(0)));
-  Window->popNewmast->trigger();
-  ASSERT_EQ(Window->Ship->MastCount(), 4);
+  Window->Tree().popNewmast->trigger();
+  ASSERT_EQ(Window->Document().Ship()->MastCount(), 4);
   const tMast& onMast = *Mast(3);
   ExpectVector(onMast.Foot, {5.0f, 0.0f, 22.0f});
   EXPECT_DOUBLE_EQ(onMast.Length, 15.0);
@@ -266,14 +237,14 @@ TEST_F(TreeEditorTest, NewMastStandsOnTheShipOrOnTheHeadOfTheSelectedMast) {
   QTreeWidgetItem* mainNode = NodeOf(Mast(0));
   EXPECT_EQ(mainNode->child(mainNode->childCount() - 1), NodeOf(&onMast));
   EXPECT_EQ(NodeOf(&onMast)->text(0), QStringLiteral("Mast 4"));
-  ExpectPanelOf(NodeOf(&onMast), Window->grpMast);
-  EXPECT_EQ(Window->ShipObject->MastObjects.size(), 4u);  // the 3D ship was rebuilt
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectPanelOf(NodeOf(&onMast), Window->Panels().grpMast);
+  EXPECT_EQ(Window->View().ShipObject->MastObjects.size(), 4u);  // the 3D ship was rebuilt
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 }
 
 TEST_F(TreeEditorTest, NewSailOfEachKindTakesItsSizeAndPlaceFromTheMast) {
   struct tCase {
-    QAction* TdlgShipViewer::*Command;
+    QAction* tTreeEditor::*Command;
     const char* Kind;
     int ReefCount;
     double HeadWidth, FootWidth, Height;
@@ -281,20 +252,20 @@ TEST_F(TreeEditorTest, NewSailOfEachKindTakesItsSizeAndPlaceFromTheMast) {
   };
   // Main: 20 m long, 0.4 m thick, upright, foot (5, 0, 2).
   const std::vector<tCase> cases = {
-      {&TdlgShipViewer::popCourse, "Course", 1, 10.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
-      {&TdlgShipViewer::popSquaresail, "Square", 3, 8.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
-      {&TdlgShipViewer::popGaffsail, "Gaff", 1, 12.0, 14.0, 16.0, {4.7f, 0.0f, 16.0f}},
-      {&TdlgShipViewer::popLateenSail, "Lateen", 0, 0.0, 20.0, 16.0, {5.3f, 0.0f, 12.0f}},
-      {&TdlgShipViewer::popStaysail, "Stay", 0, 5.0, 14.0, 10.0, {5.3f, 0.0f, 18.0f}},
-      {&TdlgShipViewer::popJib, "Jib", 0, 0.0, 14.0, 16.0, {5.3f, 0.0f, 20.0f}},
+      {&tTreeEditor::popCourse, "Course", 1, 10.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
+      {&tTreeEditor::popSquaresail, "Square", 3, 8.0, 10.0, 16.0, {5.3f, 0.0f, 20.0f}},
+      {&tTreeEditor::popGaffsail, "Gaff", 1, 12.0, 14.0, 16.0, {4.7f, 0.0f, 16.0f}},
+      {&tTreeEditor::popLateenSail, "Lateen", 0, 0.0, 20.0, 16.0, {5.3f, 0.0f, 12.0f}},
+      {&tTreeEditor::popStaysail, "Stay", 0, 5.0, 14.0, 10.0, {5.3f, 0.0f, 18.0f}},
+      {&tTreeEditor::popJib, "Jib", 0, 0.0, 14.0, 16.0, {5.3f, 0.0f, 20.0f}},
   };
   StartWith(TwoMasts, {});
   for (const tCase& c : cases) {
     SCOPED_TRACE(c.Kind);
     QTreeWidgetItem* mainNode = NodeOf(Mast(0));
     Press(mainNode);
-    (Window.get()->*c.Command)->trigger();
-    const tSail& sail = *Window->Ship->Sails.back();
+    (Window->Tree().*c.Command)->trigger();
+    const tSail& sail = *Window->Document().Ship()->Sails.back();
     EXPECT_EQ(sail.KindName(), c.Kind);
     EXPECT_EQ(sail.Mast, Mast(0));
     EXPECT_EQ(sail.ReefCount, c.ReefCount);
@@ -303,12 +274,12 @@ TEST_F(TreeEditorTest, NewSailOfEachKindTakesItsSizeAndPlaceFromTheMast) {
     EXPECT_DOUBLE_EQ(sail.Heights[0], c.Height);
     ExpectVector(sail.Anchor, c.Anchor);
     EXPECT_EQ(mainNode->child(0), NodeOf(&sail));
-    EXPECT_EQ(QString::fromStdString(sail.Name), QString::asprintf("%s %2d on Main", c.Kind, Window->Ship->SailCount()));
-    ExpectPanelOf(NodeOf(&sail), Window->grpSail);
+    EXPECT_EQ(QString::fromStdString(sail.Name), QString::asprintf("%s %2d on Main", c.Kind, Window->Document().Ship()->SailCount()));
+    ExpectPanelOf(NodeOf(&sail), Window->Panels().grpSail);
     ExpectListedSails();
   }
-  EXPECT_EQ(Window->ShipObject->SailObjects.size(), cases.size());
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  EXPECT_EQ(Window->View().ShipObject->SailObjects.size(), cases.size());
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 }
 
 TEST_F(TreeEditorTest, DraggingASailHangsItOnTheMastDroppedOn) {
@@ -321,8 +292,8 @@ TEST_F(TreeEditorTest, DraggingASailHangsItOnTheMastDroppedOn) {
   ExpectVector(square->Anchor, anchor + tVector{7.0f, 0.0f, 1.0f, 0.0f});
   EXPECT_EQ(NodeOf(Mast(1))->child(0), NodeOf(square));
   EXPECT_EQ(square->Name, "Square  3 on Main");  // names are not recomputed
-  ExpectPanelOf(NodeOf(square), Window->grpSail);
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectPanelOf(NodeOf(square), Window->Panels().grpSail);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 
   // Dropped on a sail of its own mast, or on its mast: only its node moves, to the top.
   const std::string before = SavedText();
@@ -345,12 +316,12 @@ TEST_F(TreeEditorTest, RefusedDropsChangeNothing) {
   };
   const std::vector<tCase> cases = {
       {"sail on the ship", [&] { return NodeOf(Sail(0)); }, [&] { return Root(); }},
-      {"sail on the hull", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Ship->Hull.get()); }},
-      {"sail on the rudder", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Ship->Rudder.get()); }},
+      {"sail on the hull", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Document().Ship()->Hull.get()); }},
+      {"sail on the rudder", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Window->Document().Ship()->Rudder.get()); }},
       {"sail on itself", [&] { return NodeOf(Sail(0)); }, [&] { return NodeOf(Sail(0)); }},
       {"sail outside the nodes", [&] { return NodeOf(Sail(0)); }, [] { return nullptr; }},
-      {"mast on the hull", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Ship->Hull.get()); }},
-      {"mast on the rudder", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Ship->Rudder.get()); }},
+      {"mast on the hull", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Document().Ship()->Hull.get()); }},
+      {"mast on the rudder", [&] { return NodeOf(Mast(2)); }, [&] { return NodeOf(Window->Document().Ship()->Rudder.get()); }},
       {"mast on itself", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Mast(0)); }},
       {"mast on its own sail", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Sail(0)); }},
       {"mast on a mast standing on it", [&] { return NodeOf(Mast(0)); }, [&] { return NodeOf(Mast(1)); }},
@@ -388,8 +359,8 @@ TEST_F(TreeEditorTest, DroppedMastsKeepTheirPlaceOnWhatTheyStandOnAndCarryTheirR
   ExpectVector(Sail(1)->Anchor, topSail + shift);
   QTreeWidgetItem* mainNode = NodeOf(Mast(0));
   EXPECT_EQ(mainNode->child(mainNode->childCount() - 1), NodeOf(mizzen));
-  ExpectPanelOf(NodeOf(mizzen), Window->grpMast);
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectPanelOf(NodeOf(mizzen), Window->Panels().grpMast);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 
   // Back on the ship node of the 2 m high hull: the offset from Main's head (10, 0) goes onto
   // the deck at the stern.
@@ -403,7 +374,7 @@ TEST_F(TreeEditorTest, DroppedMastsKeepTheirPlaceOnWhatTheyStandOnAndCarryTheirR
   Drag(NodeOf(top), NodeOf(Sail(0)));
   EXPECT_EQ(top->SupportingMast, mizzen);
   EXPECT_EQ(NodeOf(top)->parent(), NodeOf(mizzen));
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 }
 
 TEST_F(TreeEditorTest, AMastDroppedOnWhatItStandsOnOnlyMovesItsNode) {
@@ -421,8 +392,8 @@ TEST_F(TreeEditorTest, AMastDroppedOnWhatItStandsOnOnlyMovesItsNode) {
   Drag(NodeOf(Mast(1)), NodeOf(Mast(0)));
   EXPECT_EQ(NodeOf(Mast(1))->parent(), NodeOf(Mast(0)));
   EXPECT_EQ(SavedText(), before);
-  ExpectPanelOf(NodeOf(Mast(1)), Window->grpMast);
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectPanelOf(NodeOf(Mast(1)), Window->Panels().grpMast);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
 }
 
 TEST_F(TreeEditorTest, EveryDropShowsThePanelOfTheDraggedNodeAgain) {
@@ -431,29 +402,29 @@ TEST_F(TreeEditorTest, EveryDropShowsThePanelOfTheDraggedNodeAgain) {
   // The square sail onto Fore: the panel, filled at the press, shows where the drop put it.
   tSail* square = Sail(0);
   Drag(NodeOf(square), NodeOf(Mast(1)));
-  ExpectPanelOf(NodeOf(square), Window->grpSail);
-  EXPECT_EQ(Window->seSailPositionX->value(), decimetres(square->Anchor.x));
-  EXPECT_EQ(Window->seSailPositionZ->value(), decimetres(square->Anchor.z));
+  ExpectPanelOf(NodeOf(square), Window->Panels().grpSail);
+  EXPECT_EQ(Window->Panels().seSailPositionX->value(), decimetres(square->Anchor.x));
+  EXPECT_EQ(Window->Panels().seSailPositionZ->value(), decimetres(square->Anchor.z));
   // Fore onto Main, carrying the square sail along.
   tMast* fore = Mast(1);
   Drag(NodeOf(fore), NodeOf(Mast(0)));
-  ExpectPanelOf(NodeOf(fore), Window->grpMast);
-  EXPECT_EQ(Window->seMastPositionX->value(), decimetres(fore->Foot.x));
-  EXPECT_EQ(Window->seMastPositionZ->value(), decimetres(fore->Foot.z));
+  ExpectPanelOf(NodeOf(fore), Window->Panels().grpMast);
+  EXPECT_EQ(Window->Panels().seMastPositionX->value(), decimetres(fore->Foot.x));
+  EXPECT_EQ(Window->Panels().seMastPositionZ->value(), decimetres(fore->Foot.z));
   // Drops that move only a node, or nothing.
   Drag(NodeOf(Sail(1)), NodeOf(Mast(0)));
-  ExpectPanelOf(NodeOf(Sail(1)), Window->grpSail);
+  ExpectPanelOf(NodeOf(Sail(1)), Window->Panels().grpSail);
   Drag(NodeOf(Sail(2)), Root());
-  ExpectPanelOf(NodeOf(Sail(2)), Window->grpSail);
+  ExpectPanelOf(NodeOf(Sail(2)), Window->Panels().grpSail);
   Drag(NodeOf(Mast(0)), nullptr);
-  ExpectPanelOf(NodeOf(Mast(0)), Window->grpMast);
+  ExpectPanelOf(NodeOf(Mast(0)), Window->Panels().grpMast);
 }
 
 TEST_F(TreeEditorTest, ADragNearTheBottomEdgeScrollsToNodesOutOfSight) {
   CopySample(QStringLiteral("Frigate.ship"), QStringLiteral("Knorr.ship"));
   Start().show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-  tShip& ship = *Window->Ship;
+  tShip& ship = *Window->Document().Ship();
   tSail* sail = nullptr;
   for (const auto& s : ship.Sails)
     if (s->Mast == Mast(0)) sail = s.get();
@@ -481,15 +452,15 @@ TEST_F(TreeEditorTest, ADragNearTheBottomEdgeScrollsToNodesOutOfSight) {
 TEST_F(TreeEditorTest, ARightPressSelectsTheNodeAndShowsItsPanel) {
   StartWith(TwoMasts, TwoMastSails);
   Press(NodeOf(Sail(0)));
-  ExpectPanelOf(NodeOf(Sail(0)), Window->grpSail);
+  ExpectPanelOf(NodeOf(Sail(0)), Window->Panels().grpSail);
   QTreeWidgetItem* fore = NodeOf(Mast(1));
   QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(fore));
-  EXPECT_TRUE(Window->poptreeShip->isVisible());
-  Window->poptreeShip->hide();
-  ExpectPanelOf(fore, Window->grpMast);
-  QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(NodeOf(Window->Ship->Hull.get())));
-  EXPECT_FALSE(Window->poptreeShip->isVisible());
-  ExpectPanelOf(NodeOf(Window->Ship->Hull.get()), Window->grpHull);
+  EXPECT_TRUE(Window->Tree().poptreeShip->isVisible());
+  Window->Tree().poptreeShip->hide();
+  ExpectPanelOf(fore, Window->Panels().grpMast);
+  QTest::mousePress(&Viewport(), Qt::RightButton, Qt::NoModifier, Centre(NodeOf(Window->Document().Ship()->Hull.get())));
+  EXPECT_FALSE(Window->Tree().poptreeShip->isVisible());
+  ExpectPanelOf(NodeOf(Window->Document().Ship()->Hull.get()), Window->Panels().grpHull);
 }
 
 TEST_F(TreeEditorTest, DeleteMastTakesEveryMastStandingOnItAndAllTheirSails) {
@@ -507,26 +478,26 @@ TEST_F(TreeEditorTest, DeleteMastTakesEveryMastStandingOnItAndAllTheirSails) {
   // Declined, nothing goes.
   Press(NodeOf(Mast(1)));
   Prompter.Answers = {QMessageBox::No};
-  Window->popDeleteClick();
+  Window->Tree().popDeleteClick();
   EXPECT_EQ(Prompter.Questions, QStringList{"Delete mast 'M' with 2 masts and 4 sails standing on it?"});
-  EXPECT_EQ(Window->Ship->MastCount(), 4);
-  EXPECT_EQ(Window->Ship->SailCount(), 5);
+  EXPECT_EQ(Window->Document().Ship()->MastCount(), 4);
+  EXPECT_EQ(Window->Document().Ship()->SailCount(), 5);
 
   Prompter.Answers = {QMessageBox::Yes};
-  Window->popDeleteClick();
-  ASSERT_EQ(Window->Ship->MastCount(), 1);
+  Window->Tree().popDeleteClick();
+  ASSERT_EQ(Window->Document().Ship()->MastCount(), 1);
   EXPECT_EQ(Mast(0), fore);
   EXPECT_EQ(fore->ID, 0);
-  ASSERT_EQ(Window->Ship->SailCount(), 1);
+  ASSERT_EQ(Window->Document().Ship()->SailCount(), 1);
   EXPECT_EQ(Sail(0), jib);
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
   ExpectListedSails();
-  EXPECT_EQ(Window->ShipObject->MastObjects.size(), 1u);
+  EXPECT_EQ(Window->View().ShipObject->MastObjects.size(), 1u);
   // The root is selected, and the report is that of the ship without them.
   ExpectShipPanel(*Window, QStringLiteral("Test ship"));
-  const QString report = Window->mmShip->toPlainText();
-  Window->ShowPanel(Window->grpShip);
-  EXPECT_EQ(Window->mmShip->toPlainText(), report);
+  const QString report = Window->Plans().mmShip->toPlainText();
+  Window->Panels().ShowPanel(Window->Panels().grpShip);
+  EXPECT_EQ(Window->Plans().mmShip->toPlainText(), report);
 }
 
 TEST_F(TreeEditorTest, DeletingASailOrABareMastAsksNothingAndRenumbersTheMasts) {
@@ -537,20 +508,20 @@ TEST_F(TreeEditorTest, DeletingASailOrABareMastAsksNothingAndRenumbersTheMasts) 
   tSail* gaff = Sail(2);
   Press(NodeOf(Sail(0)));
   QTest::keyClick(&Tree(), Qt::Key_Delete);  // the key does what the menu does
-  ASSERT_EQ(Window->Ship->SailCount(), 2);
+  ASSERT_EQ(Window->Document().Ship()->SailCount(), 2);
   EXPECT_EQ(Sail(1), gaff);
   Press(NodeOf(Mast(1)));
-  Window->popDelete->trigger();
+  Window->Tree().popDelete->trigger();
   EXPECT_TRUE(Prompter.Questions.isEmpty());
-  ASSERT_EQ(Window->Ship->MastCount(), 2);
+  ASSERT_EQ(Window->Document().Ship()->MastCount(), 2);
   EXPECT_EQ(Mast(1)->Name, "Fore");
   EXPECT_EQ(Mast(1)->ID, 1);
-  ExpectTreeHoldsShip(Tree(), *Window->Ship);
+  ExpectTreeHoldsShip(Tree(), *Window->Document().Ship());
   ExpectShipPanel(*Window, QStringLiteral("Test ship"));
 
   // Saved and read back, the sails are on the same masts.
   const QString file = InFolder(QStringLiteral("after.ship"));
-  Window->Ship->SaveToFile(QFile::encodeName(file).toStdString());
+  Window->Document().Ship()->SaveToFile(QFile::encodeName(file).toStdString());
   tWorld world;
   tShip read(world);
   read.LoadFromFile(QFile::encodeName(file).toStdString());
@@ -573,7 +544,7 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
   EXPECT_EQ(Sail(0)->Name, "Main course");
   EXPECT_EQ(NodeOf(Sail(0))->text(0), QStringLiteral("Main course"));
   ExpectListedSails();
-  ExpectPanelOf(NodeOf(Sail(0)), Window->grpSail);
+  ExpectPanelOf(NodeOf(Sail(0)), Window->Panels().grpSail);
 
   ASSERT_TRUE(rename(NodeOf(Mast(0)), QStringLiteral("Grand mât")));
   EXPECT_EQ(Mast(0)->Name, "Grand m\xE2t");
@@ -581,7 +552,7 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
   // The root renames the ship, not the caption.
   const QString caption = Window->windowTitle();
   ASSERT_TRUE(rename(Root(), QStringLiteral("Renamed")));
-  EXPECT_EQ(Window->Ship->Name, "Renamed");
+  EXPECT_EQ(Window->Document().Ship()->Name, "Renamed");
   EXPECT_EQ(Window->windowTitle(), caption);
   ExpectShipPanel(*Window, QStringLiteral("Renamed"));
 
@@ -595,9 +566,9 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
   EXPECT_TRUE(Prompter.Errors[0].contains(QStringLiteral("Windows-1252")));
 
   // The hull and the rudder keep their names: their nodes open no editor.
-  EXPECT_FALSE(rename(NodeOf(Window->Ship->Hull.get()), QStringLiteral("Keel")));
-  EXPECT_FALSE(rename(NodeOf(Window->Ship->Rudder.get()), QStringLiteral("Helm")));
-  EXPECT_EQ(NodeOf(Window->Ship->Hull.get())->text(0), QStringLiteral("Hull"));
+  EXPECT_FALSE(rename(NodeOf(Window->Document().Ship()->Hull.get()), QStringLiteral("Keel")));
+  EXPECT_FALSE(rename(NodeOf(Window->Document().Ship()->Rudder.get()), QStringLiteral("Helm")));
+  EXPECT_EQ(NodeOf(Window->Document().Ship()->Hull.get())->text(0), QStringLiteral("Hull"));
 }
 
 TEST_F(TreeEditorTest, ASlowSecondClickRenamesAndADragDoesNot) {
@@ -626,7 +597,7 @@ TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   // F2 renames while the tree has the focus, although it is also the free camera's shortcut.
   QApplication::setActiveWindow(Window.get());
   Tree().setFocus();
-  QSignalSpy camera(Window->acCamFree, &QAction::triggered);
+  QSignalSpy camera(Window->Cameras().acCamFree, &QAction::triggered);
   Tree().setCurrentItem(node);
   QTest::keyClick(&Tree(), Qt::Key_F2);
   ASSERT_NE(OpenEditor(), nullptr);
@@ -636,9 +607,9 @@ TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   Press(node);
   QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), Tree().mapToGlobal(QPoint(0, 0)));
   QApplication::sendEvent(&Tree(), &key);
-  EXPECT_TRUE(Window->poptreeShip->isVisible());
-  EXPECT_TRUE(Window->popDelete->isEnabled());
-  Window->poptreeShip->hide();
+  EXPECT_TRUE(Window->Tree().poptreeShip->isVisible());
+  EXPECT_TRUE(Window->Tree().popDelete->isEnabled());
+  Window->Tree().poptreeShip->hide();
 
   const std::string before = SavedText();
   const QPoint start = Centre(node);
@@ -649,7 +620,7 @@ TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
   QTest::keyClick(&Tree(), Qt::Key_Delete);  // keys wait for the drag to end
   EXPECT_EQ(SavedText(), before);
   QTest::keyClick(&Tree(), Qt::Key_Escape);
-  EXPECT_FALSE(Window->DraggingSail);
+  EXPECT_FALSE(Window->Tree().DraggingSail);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   QTest::mouseRelease(&Viewport(), Qt::LeftButton, Qt::NoModifier, Centre(NodeOf(Mast(1))));
   EXPECT_EQ(SavedText(), before);
@@ -688,7 +659,7 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
     TdlgShipViewer& window = Start();
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    tShip& ship = *window.Ship;
+    tShip& ship = *window.Document().Ship();
 
     for (int op = 0; op < OperationsPerShip && !HasFailure(); ++op) {
       const int masts = ship.MastCount(), sails = ship.SailCount();
@@ -700,20 +671,20 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
       collect(Root());
       QTreeWidgetItem* node = nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
       Tree().setCurrentItem(node);
-      window.treeShipMouseDown(Qt::LeftButton, QPoint());  // as a press on it does
+      window.Tree().treeShipMouseDown(Qt::LeftButton, QPoint());  // as a press on it does
       const tTreeNodeKind kind = NodeKind(node);
       const int action = pick(5);
       SCOPED_TRACE(QStringLiteral("operation %1: %2 on %3").arg(op).arg(action).arg(node->text(0)).toStdString());
 
       if (action == 0) {  // New mast
-        window.popNewmastClick();
+        window.Tree().popNewmastClick();
         const bool allowed = kind == tTreeNodeKind::Ship || kind == tTreeNodeKind::Mast;
         EXPECT_EQ(ship.MastCount(), masts + (allowed ? 1 : 0));
       } else if (action == 1) {  // New sail of any kind
-        const std::array<void (TdlgShipViewer::*)(), 6> commands = {
-            &TdlgShipViewer::popNewCourseClick,   &TdlgShipViewer::popNewSquareSailClick, &TdlgShipViewer::popNewGaffsailClick,
-            &TdlgShipViewer::popNewLateenSailClick, &TdlgShipViewer::popNewStaySailClick,  &TdlgShipViewer::popNewJibSailClick};
-        (window.*commands[static_cast<std::size_t>(pick(6))])();
+        const std::array<void (tTreeEditor::*)(), 6> commands = {
+            &tTreeEditor::popNewCourseClick,   &tTreeEditor::popNewSquareSailClick, &tTreeEditor::popNewGaffsailClick,
+            &tTreeEditor::popNewLateenSailClick, &tTreeEditor::popNewStaySailClick,  &tTreeEditor::popNewJibSailClick};
+        (window.Tree().*commands[static_cast<std::size_t>(pick(6))])();
         EXPECT_EQ(ship.SailCount(), sails + (kind == tTreeNodeKind::Mast ? 1 : 0));
       } else if (action == 2) {  // Delete, answering any question with yes
         int goneMasts = 0, goneSails = kind == tTreeNodeKind::Sail ? 1 : 0;
@@ -723,7 +694,7 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
             goneSails += sail->Mast && (sail->Mast == mast || StandsOn(*sail->Mast, *mast)) ? 1 : 0;
         }
         Prompter.Answers = {QMessageBox::Yes};
-        window.popDeleteClick();
+        window.Tree().popDeleteClick();
         Prompter.Answers.clear();
         EXPECT_EQ(ship.MastCount(), masts - goneMasts);
         EXPECT_EQ(ship.SailCount(), sails - goneSails);
@@ -734,9 +705,9 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
         QTreeWidgetItem* under = nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))];
         QTreeWidgetItem* target = DropTarget(node, under);
         const std::string before = SavedText();
-        window.DraggingSail = true;
-        window.treeShipMouseUp(Qt::LeftButton, Centre(under));
-        EXPECT_FALSE(window.DraggingSail);
+        window.Tree().DraggingSail = true;
+        window.Tree().treeShipMouseUp(Qt::LeftButton, Centre(under));
+        EXPECT_FALSE(window.Tree().DraggingSail);
         EXPECT_EQ(Tree().currentItem(), node);
         if (!target) {
           EXPECT_EQ(SavedText(), before);
@@ -749,17 +720,17 @@ TEST_F(TreeEditorTest, RandomEditsKeepTheTreeTheShipAndItsFileInStep) {
         }
       } else {  // Rename with any text
         const QString name = names[pick(static_cast<int>(names.size()))] + (pick(2) ? QString::number(op) : QString());
-        window.treeShipEdited(node, name);
+        window.Tree().treeShipEdited(node, name);
       }
       ExpectTreeHoldsShip(Tree(), ship);
       ExpectListedSails();
       ExpectFiniteRig(ship);
       ExpectSaveLoadSave(ship);
-      EXPECT_EQ(window.ShipObject->MastObjects.size(), ship.Masts.size());
-      EXPECT_EQ(window.ShipObject->SailObjects.size(), ship.Sails.size());
+      EXPECT_EQ(window.View().ShipObject->MastObjects.size(), ship.Masts.size());
+      EXPECT_EQ(window.View().ShipObject->SailObjects.size(), ship.Sails.size());
       const std::map<tTreeNodeKind, QGroupBox*> panels = {
-          {tTreeNodeKind::Ship, window.grpShip}, {tTreeNodeKind::Hull, window.grpHull}, {tTreeNodeKind::Rudder, window.grpRudder},
-          {tTreeNodeKind::Mast, window.grpMast}, {tTreeNodeKind::Sail, window.grpSail}};
+          {tTreeNodeKind::Ship, window.Panels().grpShip}, {tTreeNodeKind::Hull, window.Panels().grpHull}, {tTreeNodeKind::Rudder, window.Panels().grpRudder},
+          {tTreeNodeKind::Mast, window.Panels().grpMast}, {tTreeNodeKind::Sail, window.Panels().grpSail}};
       ExpectPanelOf(Tree().currentItem(), panels.at(NodeKind(Tree().currentItem())));
     }
   }

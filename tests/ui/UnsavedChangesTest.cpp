@@ -13,9 +13,9 @@
 namespace {
 
 void LengthenHull(TdlgShipViewer& window) {
-  window.Ship->Hull->Length += 3.0;
-  window.Ship->Rebuild();
-  window.RecordShipEdit(QStringLiteral("Change hull length"), QStringLiteral("Hull/seLength"));
+  window.Document().Ship()->Hull->Length += 3.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"), QStringLiteral("Hull/seLength"));
 }
 
 QByteArray Contents(const QString& fileName) {
@@ -40,13 +40,13 @@ class UnsavedChangesTest : public ShipViewerTest, public ::testing::WithParamInt
     switch (command) {
       case tCommand::New:
         Prompter.Answers = {QMessageBox::Yes, answer};
-        Window->Newship1->trigger();
-        return Window->Ship->Name == "New ship";
+        Window->Files().Newship1->trigger();
+        return Window->Document().Ship()->Name == "New ship";
       case tCommand::Load:
         Prompter.Answers = {answer};
         if (answer != QMessageBox::Cancel) Prompter.Files = {Other};
-        Window->Loadship1->trigger();
-        return Window->SaveFileName() == Other;
+        Window->Files().Loadship1->trigger();
+        return Window->Document().FileName() == Other;
       case tCommand::Close:
         Prompter.Answers = {answer};
         return Window->close();
@@ -65,7 +65,7 @@ TEST_P(UnsavedChangesTest, AnswersDecideWhatHappensToTheEdits) {
   Load(cog);
   const QByteArray onDisk = Contents(cog);
   LengthenHull(window);
-  const std::string edited = FormatShipFile(*window.Ship);
+  const std::string edited = FormatShipFile(*window.Document().Ship());
 
   const bool wentAhead = Run(GetParam().Command, GetParam().Answer);
   const QString question = QStringLiteral("question: Save changes to \"Cog.ship\"?");
@@ -74,9 +74,9 @@ TEST_P(UnsavedChangesTest, AnswersDecideWhatHappensToTheEdits) {
   switch (GetParam().Answer) {
     case QMessageBox::Cancel:
       EXPECT_FALSE(wentAhead);
-      EXPECT_EQ(FormatShipFile(*window.Ship), edited);
+      EXPECT_EQ(FormatShipFile(*window.Document().Ship()), edited);
       EXPECT_TRUE(window.isWindowModified());
-      EXPECT_EQ(window.UndoStack->count(), 1);
+      EXPECT_EQ(window.Document().UndoStack().count(), 1);
       EXPECT_EQ(Contents(cog), onDisk);
       break;
     case QMessageBox::Discard:
@@ -110,7 +110,7 @@ TEST_F(ShipViewerTest, NothingUnsavedAsksNothing) {
   TdlgShipViewer& window = StartWithKnorr();
   Load(CopySample(QStringLiteral("Cog.ship")));
   Prompter.Answers = {QMessageBox::Yes};
-  window.Newship1->trigger();
+  window.Files().Newship1->trigger();
   EXPECT_EQ(Prompter.Questions, QStringList{NewShipQuestion});
   EXPECT_TRUE(window.close());
 }
@@ -146,8 +146,8 @@ TEST_F(ShipViewerTest, ASaveThatIsCancelledOrFailsKeepsTheWindowOpen) {
 
   // Nor does Load ship go on.
   Prompter.Answers = {QMessageBox::Save};
-  window.Loadship1->trigger();
-  EXPECT_EQ(window.SaveFileName(), cog);
+  window.Files().Loadship1->trigger();
+  EXPECT_EQ(window.Document().FileName(), cog);
   EXPECT_TRUE(window.isWindowModified());
 }
 
@@ -156,10 +156,10 @@ TEST_F(ShipViewerTest, ExitAsksLikeClosingTheWindow) {
   window.show();
   LengthenHull(window);
   Prompter.Answers = {QMessageBox::Cancel};
-  window.Exit1->trigger();
+  window.Files().Exit1->trigger();
   EXPECT_TRUE(window.isVisible());
   Prompter.Answers = {QMessageBox::Discard};
-  window.Exit1->trigger();
+  window.Files().Exit1->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(Prompter.Questions.size(), 2);
 }

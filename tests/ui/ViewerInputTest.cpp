@@ -48,17 +48,17 @@ class ViewerInputTest : public ShipViewerTest {
   }
   // The pointer moved to `offset` from where mouse-look keeps it, and the viewer told so.
   static void Drag(TdlgShipViewer& window, const QPoint& offset) {
-    QCursor::setPos(window.uiCamera->Centre() + offset);
+    QCursor::setPos(window.Cameras().uiCamera->Centre() + offset);
     Move(window);
   }
   // A mouse move in the viewer with the left button held, wherever the pointer is.
   static void Move(TdlgShipViewer& window) {
-    const QPointF at(window.glsViewer->width() / 2.0, window.glsViewer->height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, at, window.glsViewer->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+    const QPointF at(window.View().glsViewer->width() / 2.0, window.View().glsViewer->height() / 2.0);
+    QMouseEvent move(QEvent::MouseMove, at, window.View().glsViewer->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
-    QApplication::sendEvent(window.glsViewer, &move);
+    QApplication::sendEvent(window.View().glsViewer, &move);
   }
-  static QPoint ViewerCentre(const TdlgShipViewer& window) { return window.glsViewer->rect().center(); }
+  static QPoint ViewerCentre(const TdlgShipViewer& window) { return window.View().glsViewer->rect().center(); }
 };
 
 // --- Camera keys
@@ -76,12 +76,12 @@ class CameraKeyTest : public ViewerInputTest, public ::testing::WithParamInterfa
 TEST_P(CameraKeyTest, MovesTheFreeRigOneUnitAlongItsOwnAxes) {
   const KeyCase& c = GetParam();
   TdlgShipViewer& window = ShowKnorr();
-  window.tbDummy->setFocus();
-  const int sliderValue = window.tbDummy->value();
+  window.View().tbDummy->setFocus();
+  const int sliderValue = window.View().tbDummy->value();
   Type(c.key);
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), c.freeRigPosition));
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Direction(), {1, 0, 0}));
-  EXPECT_EQ(window.tbDummy->value(), sliderValue);  // the focus holder never sees the key
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), c.freeRigPosition));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Direction(), {1, 0, 0}));
+  EXPECT_EQ(window.View().tbDummy->value(), sliderValue);  // the focus holder never sees the key
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CameraKeyTest,
@@ -94,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, CameraKeyTest,
 
 TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
   TdlgShipViewer& window = ShowKnorr();
-  tCamera& camera = window.GLScene1.camTracking;
-  const tGLShip& ship = *window.ShipObject;
+  tCamera& camera = window.View().GLScene1.camTracking;
+  const tGLShip& ship = *window.View().ShipObject;
   Type(Qt::Key_F3);
-  ASSERT_TRUE(window.tbDummy->hasFocus());
+  ASSERT_TRUE(window.View().tbDummy->hasFocus());
   const double distance = Distance(camera, ship);
   for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
   EXPECT_NEAR(Distance(camera, ship), distance * std::pow(1.01, 10), 1e-3);
@@ -119,47 +119,47 @@ TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
   Type(Qt::Key_Up);
   EXPECT_GT(camera.AbsolutePosition().y(), right.y());
   EXPECT_NEAR(Distance(camera, ship), reach, 1e-3);
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));  // the free rig stays
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));  // the free rig stays
 }
 
 // --- The wheel
 
 TEST_F(ViewerInputTest, WheelMovesTheRigOrScalesTheTrackingDistanceOnlyOverTheView) {
   TdlgShipViewer& window = ShowKnorr();
-  tCamera& camera = window.GLScene1.camTracking;
-  const tGLShip& ship = *window.ShipObject;
-  Wheel(window.glsViewer, 120);  // away from the user: back
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-18, 2, 0}));
-  Wheel(window.glsViewer, -120);
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
-  for (int i = 0; i < 4; ++i) Wheel(window.glsViewer, 30);  // a fine wheel: quarter notches
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+  tCamera& camera = window.View().GLScene1.camTracking;
+  const tGLShip& ship = *window.View().ShipObject;
+  Wheel(window.View().glsViewer, 120);  // away from the user: back
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+  Wheel(window.View().glsViewer, -120);
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  for (int i = 0; i < 4; ++i) Wheel(window.View().glsViewer, 30);  // a fine wheel: quarter notches
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-18, 2, 0}));
 
   Type(Qt::Key_F3);
   const double distance = Distance(camera, ship);
-  Wheel(window.glsViewer, 120);
+  Wheel(window.View().glsViewer, 120);
   EXPECT_NEAR(Distance(camera, ship), distance * 1.1, 1e-3);
-  Wheel(window.glsViewer, -240);
+  Wheel(window.View().glsViewer, -240);
   EXPECT_NEAR(Distance(camera, ship), distance * 1.1 * 0.81, 1e-3);
 
   // Over the controls below the view, turns do what they do there and nothing to the camera.
   const double before = Distance(camera, ship);
-  for (QWidget* elsewhere : {static_cast<QWidget*>(window.grpCamera), window.treeShip->viewport(),
-                             static_cast<QWidget*>(window.PageControl2)})
+  for (QWidget* elsewhere : {static_cast<QWidget*>(window.Cameras().grpCamera), window.Tree().treeShip->viewport(),
+                             static_cast<QWidget*>(Find<QTabWidget>(window, "PageControl2"))})
     Wheel(elsewhere, 120);
   EXPECT_NEAR(Distance(camera, ship), before, 1e-4);
 }
 
 TEST_F(ViewerInputTest, TrackingDistanceStaysBetweenTwoAndNineHundredMetres) {
   TdlgShipViewer& window = ShowKnorr();
-  tCamera& camera = window.GLScene1.camTracking;
-  const tGLShip& ship = *window.ShipObject;
+  tCamera& camera = window.View().GLScene1.camTracking;
+  const tGLShip& ship = *window.View().ShipObject;
   Type(Qt::Key_F3);
-  for (int i = 0; i < 40; ++i) Wheel(window.glsViewer, -120);
+  for (int i = 0; i < 40; ++i) Wheel(window.View().glsViewer, -120);
   EXPECT_NEAR(Distance(camera, ship), 2.0, 1e-3);
-  Wheel(window.glsViewer, 120);  // and out again
+  Wheel(window.View().glsViewer, 120);  // and out again
   EXPECT_NEAR(Distance(camera, ship), 2.2, 1e-3);
-  for (int i = 0; i < 100; ++i) Wheel(window.glsViewer, 120);
+  for (int i = 0; i < 100; ++i) Wheel(window.View().glsViewer, 120);
   EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
   for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
   EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
@@ -175,7 +175,7 @@ struct TrimKeyCase {
   const char* name;
   Qt::Key key;
   int presses;
-  QSlider* TdlgShipViewer::*bar;
+  QSlider* tSimulationControl::*bar;
   int start;     // deg, the bar's position before
   int expected;  // deg
 };
@@ -188,51 +188,51 @@ TEST_P(TrimKeyTest, MovesItsBarWhoseHandlerAppliesIt) {
   const TrimKeyCase& c = GetParam();
   CopySample(QStringLiteral("Brig.ship"), QStringLiteral("Knorr.ship"));
   TdlgShipViewer& window = Show(Start());
-  ASSERT_GE(window.Ship->SailGroups.size(), 3u);  // every trim row has a group
-  QSlider* bar = window.*c.bar;
+  ASSERT_GE(window.Document().Ship()->SailGroups.size(), 3u);  // every trim row has a group
+  QSlider* bar = window.Simulation().*c.bar;
   bar->setValue(c.start);
-  window.tbDummy->setFocus();
+  window.View().tbDummy->setFocus();
   for (int i = 0; i < c.presses; ++i) Type(c.key);
   EXPECT_EQ(bar->value(), c.expected);
-  if (bar == window.tbRudder) {
-    EXPECT_NEAR(window.Ship->Rudder->AngleDeg(), c.expected, 1e-9);
+  if (bar == window.Simulation().tbRudder) {
+    EXPECT_NEAR(window.Document().Ship()->Rudder->AngleDeg(), c.expected, 1e-9);
   } else {
-    const int row = bar == window.tbObject1 ? 0 : bar == window.tbObject2 ? 1 : 2;
-    for (const tSail* sail : window.Ship->SailGroups[static_cast<std::size_t>(row)])
+    const int row = bar == window.Simulation().tbObject1 ? 0 : bar == window.Simulation().tbObject2 ? 1 : 2;
+    for (const tSail* sail : window.Document().Ship()->SailGroups[static_cast<std::size_t>(row)])
       EXPECT_NEAR(sail->AngleDeg(), c.expected, 1e-6) << sail->Name;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TrimKeyTest,
-    ::testing::Values(TrimKeyCase{"OneFiveTimes", Qt::Key_1, 5, &TdlgShipViewer::tbObject3, 0, 25},
-                      TrimKeyCase{"TwoZeroes", Qt::Key_2, 1, &TdlgShipViewer::tbObject3, 25, 0},
-                      TrimKeyCase{"Three", Qt::Key_3, 2, &TdlgShipViewer::tbObject3, 0, -10},
-                      TrimKeyCase{"Q", Qt::Key_Q, 1, &TdlgShipViewer::tbObject2, 0, 5},
-                      TrimKeyCase{"W", Qt::Key_W, 1, &TdlgShipViewer::tbObject2, -30, 0},
-                      TrimKeyCase{"EClamped", Qt::Key_E, 3, &TdlgShipViewer::tbObject2, -85, -90},
-                      TrimKeyCase{"AClamped", Qt::Key_A, 3, &TdlgShipViewer::tbObject1, 85, 90},
-                      TrimKeyCase{"S", Qt::Key_S, 1, &TdlgShipViewer::tbObject1, 40, 0},
-                      TrimKeyCase{"D", Qt::Key_D, 1, &TdlgShipViewer::tbObject1, 0, -5},
-                      TrimKeyCase{"C", Qt::Key_C, 3, &TdlgShipViewer::tbRudder, 0, 3},
-                      TrimKeyCase{"X", Qt::Key_X, 1, &TdlgShipViewer::tbRudder, 12, 0},
-                      TrimKeyCase{"YNinetyFiveTimes", Qt::Key_Y, 95, &TdlgShipViewer::tbRudder, 0, -90}),
+    ::testing::Values(TrimKeyCase{"OneFiveTimes", Qt::Key_1, 5, &tSimulationControl::tbObject3, 0, 25},
+                      TrimKeyCase{"TwoZeroes", Qt::Key_2, 1, &tSimulationControl::tbObject3, 25, 0},
+                      TrimKeyCase{"Three", Qt::Key_3, 2, &tSimulationControl::tbObject3, 0, -10},
+                      TrimKeyCase{"Q", Qt::Key_Q, 1, &tSimulationControl::tbObject2, 0, 5},
+                      TrimKeyCase{"W", Qt::Key_W, 1, &tSimulationControl::tbObject2, -30, 0},
+                      TrimKeyCase{"EClamped", Qt::Key_E, 3, &tSimulationControl::tbObject2, -85, -90},
+                      TrimKeyCase{"AClamped", Qt::Key_A, 3, &tSimulationControl::tbObject1, 85, 90},
+                      TrimKeyCase{"S", Qt::Key_S, 1, &tSimulationControl::tbObject1, 40, 0},
+                      TrimKeyCase{"D", Qt::Key_D, 1, &tSimulationControl::tbObject1, 0, -5},
+                      TrimKeyCase{"C", Qt::Key_C, 3, &tSimulationControl::tbRudder, 0, 3},
+                      TrimKeyCase{"X", Qt::Key_X, 1, &tSimulationControl::tbRudder, 12, 0},
+                      TrimKeyCase{"YNinetyFiveTimes", Qt::Key_Y, 95, &tSimulationControl::tbRudder, 0, -90}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerInputTest, TrimKeysLeaveTheKeypadDigitsAndBarsThatTrimNothing) {
   TdlgShipViewer& window = ShowKnorr();
-  ASSERT_TRUE(window.tbObject1->isEnabled());
-  ASSERT_FALSE(window.tbObject3->isEnabled());  // the Knorr has one sail group
-  window.tbDummy->setFocus();
+  ASSERT_TRUE(window.Simulation().tbObject1->isEnabled());
+  ASSERT_FALSE(window.Simulation().tbObject3->isEnabled());  // the Knorr has one sail group
+  window.View().tbDummy->setFocus();
   Type(Qt::Key_1);
   Type(Qt::Key_Q);
-  EXPECT_EQ(window.tbObject3->value(), 0);
-  EXPECT_EQ(window.tbObject2->value(), 0);
+  EXPECT_EQ(window.Simulation().tbObject3->value(), 0);
+  EXPECT_EQ(window.Simulation().tbObject2->value(), 0);
   Type(Qt::Key_A, Qt::KeypadModifier);  // a letter: the keypad flag does not matter
-  EXPECT_EQ(window.tbObject1->value(), 5);
-  window.tbObject3->setEnabled(true);
+  EXPECT_EQ(window.Simulation().tbObject1->value(), 5);
+  window.Simulation().tbObject3->setEnabled(true);
   Type(Qt::Key_1, Qt::KeypadModifier);  // the keypad's 1 is not the main keyboard's
-  EXPECT_EQ(window.tbObject3->value(), 0);
+  EXPECT_EQ(window.Simulation().tbObject3->value(), 0);
 }
 
 // --- Keys go to the view only while the user is not typing
@@ -261,16 +261,16 @@ TEST_P(KeyFocusTest, KeysInAnotherControlDoWhatTheyDoThere) {
                       Qt::Key_Home})
     Type(key);
   c.check(control);
-  for (const QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+  for (const QSlider* bar : {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
     EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
-  EXPECT_EQ(window.GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_EQ(window.View().GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, KeyFocusTest,
     ::testing::Values(
-        FocusCase{"EditField", [](TdlgShipViewer& w) -> QWidget* { return new QLineEdit(w.tabShip); },
+        FocusCase{"EditField", [](TdlgShipViewer& w) -> QWidget* { return new QLineEdit(Find<QWidget>(w, "tabShip")); },
                   [](QWidget* control) {
                     auto* edit = static_cast<QLineEdit*>(control);
                     EXPECT_EQ(edit->text(), QStringLiteral("wasa1"));
@@ -278,20 +278,20 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         FocusCase{"SpinBox",
                   [](TdlgShipViewer& w) -> QWidget* {
-                    auto* spin = new QSpinBox(w.tabShip);
+                    auto* spin = new QSpinBox(Find<QWidget>(w, "tabShip"));
                     spin->setRange(-100, 100);
                     return spin;
                   },
                   [](QWidget* control) { EXPECT_NE(static_cast<QSpinBox*>(control)->value(), 0); }},
         FocusCase{"List",
                   [](TdlgShipViewer& w) -> QWidget* {
-                    auto* list = new QListWidget(w.tabShip);
+                    auto* list = new QListWidget(Find<QWidget>(w, "tabShip"));
                     list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
                     list->setCurrentRow(2);
                     return list;
                   },
                   [](QWidget* control) { EXPECT_EQ(static_cast<QListWidget*>(control)->currentRow(), 0); }},
-        FocusCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.treeShip; },
+        FocusCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.Tree().treeShip; },
                   [](QWidget* control) {
                     auto* tree = static_cast<QTreeWidget*>(control);
                     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
@@ -300,58 +300,58 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewerInputTest, KeysWithCtrlOrAltAndTabAreLeftToTheWindow) {
   TdlgShipViewer& window = ShowKnorr();
-  window.tbDummy->setFocus();
+  window.View().tbDummy->setFocus();
   Type(Qt::Key_Up, Qt::ControlModifier);
   Type(Qt::Key_Up, Qt::AltModifier);
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
   Type(Qt::Key_Tab);
-  EXPECT_FALSE(window.tbDummy->hasFocus());
+  EXPECT_FALSE(window.View().tbDummy->hasFocus());
 }
 
 // --- Mouse-look
 
 TEST_F(ViewerInputTest, DragTurnsTheRigWithThePointerHiddenUntilRelease) {
   TdlgShipViewer& window = ShowKnorr();
-  window.treeShip->setFocus();
-  QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
-  EXPECT_TRUE(window.uiCamera->IsOn());
-  EXPECT_EQ(window.glsViewer->cursor().shape(), Qt::BlankCursor);
-  EXPECT_EQ(QCursor::pos(), window.uiCamera->Centre());
-  EXPECT_TRUE(window.tbDummy->hasFocus());
-  EXPECT_TRUE(window.Cadencer->Enabled());  // frames run while the button is held
+  window.Tree().treeShip->setFocus();
+  QTest::mousePress(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_TRUE(window.Cameras().uiCamera->IsOn());
+  EXPECT_EQ(window.View().glsViewer->cursor().shape(), Qt::BlankCursor);
+  EXPECT_EQ(QCursor::pos(), window.Cameras().uiCamera->Centre());
+  EXPECT_TRUE(window.View().tbDummy->hasFocus());
+  EXPECT_TRUE(window.Simulation().Cadencer->Enabled());  // frames run while the button is held
 
   // 20 pixels right and 10 up: 1 degree right, 0.5 up (MouseSpeed 5).
   Drag(window, {20, -10});
   Move(window);  // the movement is used once and the pointer goes home
-  EXPECT_EQ(QCursor::pos(), window.uiCamera->Centre());
+  EXPECT_EQ(QCursor::pos(), window.Cameras().uiCamera->Centre());
   Move(window);
-  const QVector3D direction = window.GLScene1.dcCamFree.Direction();
+  const QVector3D direction = window.View().GLScene1.dcCamFree.Direction();
   EXPECT_NEAR(qRadiansToDegrees(std::atan2(direction.z(), direction.x())), 1.0, 1e-2);
   EXPECT_NEAR(qRadiansToDegrees(std::asin(direction.y())), 0.5, 1e-2);
 
-  QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
-  EXPECT_FALSE(window.uiCamera->IsOn());
-  EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
-  EXPECT_TRUE(window.tbDummy->hasFocus());
-  EXPECT_FALSE(window.Cadencer->Enabled());  // stopped: the frames stop again
+  QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_FALSE(window.Cameras().uiCamera->IsOn());
+  EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
+  EXPECT_TRUE(window.View().tbDummy->hasFocus());
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());  // stopped: the frames stop again
 
-  window.acRun->trigger();
-  QTest::mousePress(window.glsViewer, Qt::RightButton, {}, ViewerCentre(window));
-  QTest::mouseRelease(window.glsViewer, Qt::RightButton, {}, ViewerCentre(window));
-  EXPECT_TRUE(window.Cadencer->Enabled());
-  EXPECT_TRUE(window.btRun->isChecked());
+  window.Simulation().acRun->trigger();
+  QTest::mousePress(window.View().glsViewer, Qt::RightButton, {}, ViewerCentre(window));
+  QTest::mouseRelease(window.View().glsViewer, Qt::RightButton, {}, ViewerCentre(window));
+  EXPECT_TRUE(window.Simulation().Cadencer->Enabled());
+  EXPECT_TRUE(window.Simulation().btRun->isChecked());
 }
 
 TEST_F(ViewerInputTest, DragsInTrackingModeLeaveTheTrackingCamera) {
   TdlgShipViewer& window = ShowKnorr();
   Type(Qt::Key_F3);
-  const QVector3D place = window.GLScene1.camTracking.Position();
-  QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  const QVector3D place = window.View().GLScene1.camTracking.Position();
+  QTest::mousePress(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   Drag(window, {40, 0});
   Move(window);
-  QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
-  EXPECT_EQ(window.GLScene1.camTracking.Position(), place);
-  EXPECT_EQ(window.glsViewer->Camera(), &window.GLScene1.camTracking);
+  QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+  EXPECT_EQ(window.View().GLScene1.camTracking.Position(), place);
+  EXPECT_EQ(window.View().glsViewer->Camera(), &window.View().GLScene1.camTracking);
 }
 
 TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
@@ -365,17 +365,17 @@ TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
         QEvent blocked(QEvent::WindowBlocked);
         QApplication::sendEvent(&window, &blocked);
       },
-      [&] { window.PageControl1->setCurrentWidget(window.tabPlan); }};
+      [&] { Find<QTabWidget>(window, "PageControl1")->setCurrentWidget(Find<QWidget>(window, "tabPlan")); }};
   for (const auto& loss : losses) {
     QApplication::setActiveWindow(&window);
-    window.PageControl1->setCurrentWidget(window.tab3D);
-    QTest::mousePress(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
-    ASSERT_TRUE(window.uiCamera->IsOn());
+    Find<QTabWidget>(window, "PageControl1")->setCurrentWidget(Find<QWidget>(window, "tab3D"));
+    QTest::mousePress(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+    ASSERT_TRUE(window.Cameras().uiCamera->IsOn());
     loss();
-    EXPECT_FALSE(window.uiCamera->IsOn()) << &loss - losses;
-    EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
-    EXPECT_FALSE(window.Cadencer->Enabled());
-    QTest::mouseRelease(window.glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
+    EXPECT_FALSE(window.Cameras().uiCamera->IsOn()) << &loss - losses;
+    EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+    QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   }
 }
 
@@ -384,31 +384,31 @@ TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
 TEST_F(ViewerInputTest, WithNoShipClicksAndDragsInTheViewDoNothing) {
   Prompter.Answers = {QMessageBox::No};
   TdlgShipViewer& window = Show(Start());
-  ASSERT_FALSE(window.ShipAttached());
-  window.treeShip->setFocus();
+  ASSERT_FALSE(window.View().ShipShown());
+  window.Tree().treeShip->setFocus();
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-    QTest::mousePress(window.glsViewer, button, {}, ViewerCentre(window));
-    EXPECT_FALSE(window.uiCamera->IsOn());
-    EXPECT_FALSE(window.glsViewer->testAttribute(Qt::WA_SetCursor));
+    QTest::mousePress(window.View().glsViewer, button, {}, ViewerCentre(window));
+    EXPECT_FALSE(window.Cameras().uiCamera->IsOn());
+    EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
     Drag(window, {50, 50});
-    QTest::mouseRelease(window.glsViewer, button, {}, ViewerCentre(window));
+    QTest::mouseRelease(window.View().glsViewer, button, {}, ViewerCentre(window));
   }
-  EXPECT_TRUE(Near(window.GLScene1.dcCamFree.Position(), {-15, 2, 0}));
-  EXPECT_EQ(window.GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
-  EXPECT_TRUE(window.treeShip->hasFocus());
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_EQ(window.View().GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
+  EXPECT_TRUE(window.Tree().treeShip->hasFocus());
 
-  EXPECT_FALSE(window.Cadencer->Enabled());
-  window.tbDummy->setFocus();
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+  window.View().tbDummy->setFocus();
   for (Qt::Key key : {Qt::Key_1, Qt::Key_Q, Qt::Key_A, Qt::Key_C, Qt::Key_Y, Qt::Key_2})
     Type(key);
-  for (const QSlider* bar : {window.tbObject1, window.tbObject2, window.tbObject3, window.tbRudder})
+  for (const QSlider* bar : {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
     EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
 
   // The camera commands still work on the empty sea and draw.
   for (Qt::Key key : {Qt::Key_F3, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_F4, Qt::Key_Up, Qt::Key_Home})
-    QTest::keyClick(window.tbDummy, key);
-  window.btSkyView->click();
-  window.btSatteliteView->click();
-  Wheel(window.glsViewer, 120);
-  window.glsViewer->grabFramebuffer();
+    QTest::keyClick(window.View().tbDummy, key);
+  window.Cameras().btSkyView->click();
+  window.Cameras().btSatteliteView->click();
+  Wheel(window.View().glsViewer, 120);
+  window.View().glsViewer->grabFramebuffer();
 }

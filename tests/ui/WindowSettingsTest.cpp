@@ -23,16 +23,16 @@
 namespace {
 
 void LengthenHull(TdlgShipViewer& window) {
-  window.Ship->Hull->Length += 3.0;
-  window.Ship->Rebuild();
-  window.RecordShipEdit(QStringLiteral("Change hull length"));
+  window.Document().Ship()->Hull->Length += 3.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
 }
 
 // The recent-file entries the File menu shows, top to bottom.
 QStringList RecentEntries(const TdlgShipViewer& window) {
   QStringList entries;
   for (int i = 1; i <= 8; ++i) {
-    const auto* entry = window.findChild<QAction*>(QStringLiteral("RecentFile%1").arg(i));
+    const auto* entry = window.Files().findChild<QAction*>(QStringLiteral("RecentFile%1").arg(i));
     if (entry && entry->isVisible()) entries << entry->text();
   }
   return entries;
@@ -43,7 +43,7 @@ QString Entry(int number, const QString& fileName) {
 }
 
 QAction* RecentEntry(const TdlgShipViewer& window, int number) {
-  return window.findChild<QAction*>(QStringLiteral("RecentFile%1").arg(number));
+  return window.Files().findChild<QAction*>(QStringLiteral("RecentFile%1").arg(number));
 }
 
 class WindowSettingsTest : public ShipViewerTest {
@@ -87,7 +87,7 @@ TEST_F(WindowSettingsTest, RecentFilesAreNewestFirstWithoutRepeatsAndAtMostEight
   // A saved file counts too, and the list outlives the window.
   const QString saved = InFolder(QStringLiteral("saved.ship"));
   Prompter.Files = {saved};
-  window.Saveshipas1->trigger();
+  window.Files().Saveshipas1->trigger();
   Start();
   EXPECT_EQ(RecentEntries(*Window).front(), Entry(1, saved));
 }
@@ -100,10 +100,10 @@ TEST_F(WindowSettingsTest, ARecentFileOpensWithTheUnsavedChangesQuestion) {
   LengthenHull(window);
   Prompter.Answers = {QMessageBox::Cancel};
   RecentEntry(window, 2)->trigger();
-  EXPECT_EQ(window.SaveFileName(), files[1]);
+  EXPECT_EQ(window.Document().FileName(), files[1]);
   Prompter.Answers = {QMessageBox::Discard};
   RecentEntry(window, 2)->trigger();
-  EXPECT_EQ(window.SaveFileName(), files[0]);
+  EXPECT_EQ(window.Document().FileName(), files[0]);
   EXPECT_EQ(Prompter.Questions.size(), 2);
 }
 
@@ -122,7 +122,7 @@ TEST_F(WindowSettingsTest, AMissingRecentFileIsOfferedForRemoval) {
   Prompter.Answers = {QMessageBox::Yes};
   RecentEntry(window, 2)->trigger();
   EXPECT_EQ(RecentEntries(window), QStringList{Entry(1, files[1])});
-  EXPECT_EQ(window.SaveFileName(), files[1]);  // nothing was loaded
+  EXPECT_EQ(window.Document().FileName(), files[1]);  // nothing was loaded
 }
 
 TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
@@ -131,28 +131,28 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   const QString fleet = InFolder(QStringLiteral("fleet"));
   Load(CopySample(QStringLiteral("Cog.ship"), QStringLiteral("fleet/cog.ship")));
   first.resize(900, 700);
-  first.Splitter1->setSizes({200, 694});
-  const QList<int> splitter = first.Splitter1->sizes();
-  ASSERT_FALSE(first.ckHUD->isChecked());
-  first.ckHUD->click();
-  first.ckSeaGrid->click();
-  first.acCamTracking->trigger();
-  first.cbSimulationSpeed->setCurrentIndex(first.cbSimulationSpeed->findText(QStringLiteral("x4")));
+  Find<QSplitter>(first, "Splitter1")->setSizes({200, 694});
+  const QList<int> splitter = Find<QSplitter>(first, "Splitter1")->sizes();
+  ASSERT_FALSE(first.View().ckHUD->isChecked());
+  first.View().ckHUD->click();
+  first.View().ckSeaGrid->click();
+  first.Cameras().acCamTracking->trigger();
+  first.Simulation().cbSimulationSpeed->setCurrentIndex(first.Simulation().cbSimulationSpeed->findText(QStringLiteral("x4")));
   ASSERT_TRUE(first.close());
 
   TdlgShipViewer& window = Start();
   EXPECT_EQ(window.size(), QSize(900, 700));
-  EXPECT_EQ(window.Splitter1->sizes(), splitter);
-  EXPECT_TRUE(window.ckHUD->isChecked());
-  EXPECT_TRUE(window.GLScene1.hudHUD.Visible);  // applied, not only ticked
-  EXPECT_FALSE(window.ckSeaGrid->isChecked());
-  EXPECT_FALSE(window.GLScene1.xyzSea.Visible);
-  EXPECT_TRUE(window.acCamTracking->isChecked());
-  EXPECT_EQ(window.SimulationSpeed(), 4.0);
+  EXPECT_EQ(Find<QSplitter>(window, "Splitter1")->sizes(), splitter);
+  EXPECT_TRUE(window.View().ckHUD->isChecked());
+  EXPECT_TRUE(window.View().GLScene1.hudHUD.Visible);  // applied, not only ticked
+  EXPECT_FALSE(window.View().ckSeaGrid->isChecked());
+  EXPECT_FALSE(window.View().GLScene1.xyzSea.Visible);
+  EXPECT_TRUE(window.Cameras().acCamTracking->isChecked());
+  EXPECT_EQ(window.Simulation().SimulationSpeed(), 4.0);
   Prompter.Files = {std::nullopt};
-  window.Loadship1->trigger();
-  ASSERT_NE(window.dlgOpenShip, nullptr);
-  EXPECT_EQ(QDir(window.dlgOpenShip->directory()).canonicalPath(), QDir(fleet).canonicalPath());
+  window.Files().Loadship1->trigger();
+  ASSERT_NE(window.Files().dlgOpenShip, nullptr);
+  EXPECT_EQ(QDir(window.Files().dlgOpenShip->directory()).canonicalPath(), QDir(fleet).canonicalPath());
 }
 
 TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) {
@@ -171,10 +171,10 @@ TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) 
   TdlgShipViewer& window = StartWithKnorr();
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
   EXPECT_EQ(window.size(), QSize(763, 655));
-  EXPECT_EQ(window.Splitter1->sizes().front(), 121);
-  EXPECT_FALSE(window.ckHUD->isChecked());
-  EXPECT_TRUE(window.acCamFree->isChecked());
-  EXPECT_EQ(window.SimulationSpeed(), 1.0);
+  EXPECT_EQ(Find<QSplitter>(window, "Splitter1")->sizes().front(), 121);
+  EXPECT_FALSE(window.View().ckHUD->isChecked());
+  EXPECT_TRUE(window.Cameras().acCamFree->isChecked());
+  EXPECT_EQ(window.Simulation().SimulationSpeed(), 1.0);
   EXPECT_EQ(RecentEntries(window), (QStringList{Entry(1, cog), Entry(2, QStringLiteral("/elsewhere/x.ship"))}));
 
   QSettings().setValue(QStringLiteral("RecentFiles"), 42);
@@ -187,8 +187,8 @@ TEST_F(WindowSettingsTest, AFileOnTheCommandLineIsOpenedInsteadOfTheStartUpShip)
   const QString cog = CopySample(QStringLiteral("Cog.ship"));
   TdlgShipViewer& window = Start(cog);
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
-  EXPECT_EQ(window.Ship->Name, "Bremen cog");
-  EXPECT_EQ(window.SaveFileName(), cog);
+  EXPECT_EQ(window.Document().Ship()->Name, "Bremen cog");
+  EXPECT_EQ(window.Document().FileName(), cog);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
   ExpectShipPanel(window, QStringLiteral("Bremen cog"));
   EXPECT_EQ(RecentEntries(window), QStringList{Entry(1, cog)});
@@ -199,8 +199,8 @@ TEST_F(WindowSettingsTest, AnUnreadableFileOnTheCommandLineIsReportedThenTheUsua
   const QString broken = WriteFile(QStringLiteral("broken.ship"), "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n");
   TdlgShipViewer& window = Start(broken);
   EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("error: ") + ReaderMessage(broken)});
-  EXPECT_EQ(window.Ship->Name, "Knorr");
-  EXPECT_TRUE(window.SaveFileName().isEmpty());
+  EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
 }
 
@@ -214,11 +214,11 @@ TEST_F(WindowSettingsTest, ADroppedShipFileIsLoadedWithTheUnsavedChangesQuestion
   LengthenHull(window);
   Prompter.Answers = {QMessageBox::Cancel};
   ASSERT_TRUE(Drop({QUrl::fromLocalFile(text), QUrl::fromLocalFile(cog)}));
-  EXPECT_EQ(window.Ship->Name, "Knorr");
+  EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
   Prompter.Answers = {QMessageBox::Discard};
   ASSERT_TRUE(Drop({QUrl::fromLocalFile(cog)}));
-  EXPECT_EQ(window.Ship->Name, "Bremen cog");
-  EXPECT_EQ(window.SaveFileName(), cog);
+  EXPECT_EQ(window.Document().Ship()->Name, "Bremen cog");
+  EXPECT_EQ(window.Document().FileName(), cog);
   EXPECT_FALSE(window.isWindowModified());
   EXPECT_EQ(Prompter.Questions.size(), 2);
 }

@@ -19,8 +19,8 @@ TEST_F(ShipViewerTest, TheViewShowsTheShipOnNavyWithTheSeaGrid) {
   TdlgShipViewer& window = StartWithKnorr();
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  const QImage frame = window.glsViewer->grabFramebuffer();
-  ASSERT_TRUE(window.glsViewer->RenderError().isEmpty()) << window.glsViewer->RenderError().toStdString();
+  const QImage frame = window.View().glsViewer->grabFramebuffer();
+  ASSERT_TRUE(window.View().glsViewer->RenderError().isEmpty()) << window.View().glsViewer->RenderError().toStdString();
   ASSERT_FALSE(frame.isNull());
 
   // Sky above, the hull across the middle, the grid below the horizon.

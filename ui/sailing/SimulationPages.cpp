@@ -1,8 +1,9 @@
-// The controls of the pages "3D view" (the overlay options), "Situation" (wind and motion) and
-// "Simulation" (Run, Stop, Step, Reset, the manoeuvre rows and the rudder feedback), the frame
-// clock and the trajectory timer, each wired to its handler.
+// The controls of the pages "Situation" (wind and motion) and "Simulation" (Run, Stop, Step,
+// Reset, the manoeuvre rows and the rudder feedback), the frame clock and the trajectory timer,
+// each wired to its handler.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,17 +19,13 @@
 
 #include "FrameClock.h"
 #include "NamedWidget.h"
+#include "PageLayout.h"
 #include "NeedleGauge.h"
 #include "SceneViewer.h"
-#include "dlgShipViewerU.h"
+#include "ShipView.h"
+#include "SimulationControl.h"
 
 namespace {
-
-// The pages are low: groups keep their margins and spacing small.
-void Tighten(QLayout& layout) {
-  layout.setContentsMargins(4, 1, 4, 1);
-  layout.setSpacing(1);
-}
 
 QSlider* AddBar(const char* name, int minimum, int maximum, int pageStep, int tickStep) {
   auto* bar = Named<QSlider>(name, Qt::Horizontal);
@@ -69,47 +66,36 @@ QToolButton* AddCommandButton(const char* name, QAction* action) {
 
 }  // namespace
 
-void TdlgShipViewer::CreateSimulationPages() {
+void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulationPage) {
+  const auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut) {
+    auto* result = Named<QAction>(name, caption, this);
+    result->setShortcut(shortcut);
+    result->setProperty("category", QStringLiteral("Simulation"));
+    return result;
+  };
+  acRun = action("acRun", QStringLiteral("&Run"), Qt::Key_F9);
+  acStop = action("acStop", QStringLiteral("&Stop"), Qt::Key_F10);
+  acStep = action("acStep", QStringLiteral("Ste&p"), Qt::Key_F8);
+  acReset = action("acReset", QStringLiteral("R&eset"), QKeySequence(Qt::CTRL | Qt::Key_F9));
+  // Run and Stop are one radio group; Stop is down at start.
+  auto* runGroup = new QActionGroup(this);
+  for (QAction* a : {acRun, acStop}) {
+    a->setCheckable(true);
+    runGroup->addAction(a);
+  }
+  acStop->setChecked(true);
+  PolarDiagram1 = Named<QAction>("PolarDiagram1", QStringLiteral("Polar diagram..."), this);
+  connect(PolarDiagram1, &QAction::triggered, this, &tSimulationControl::PolarDiagram1Click);
+  Exporttrajectory1 = Named<QAction>("Exporttrajectory1", QStringLiteral("Export &trajectory..."), this);
+  connect(Exporttrajectory1, &QAction::triggered, this, &tSimulationControl::Exporttrajectory1Click);
+  Exporttrajectory1->setEnabled(false);
+
   const QString degrees = QStringLiteral("-360 \u00B0");
   const QString speed = QStringLiteral("-15 m/s");
 
-  // --- "3D view": the overlay options in three columns
-  auto* viewPage = new QHBoxLayout(tab3DView);
-  Tighten(*viewPage);
-  grpOptions = Named<QGroupBox>("grpOptions", QStringLiteral("&Options"));
-  auto* options = new QGridLayout(grpOptions);
-  Tighten(*options);
-  options->setHorizontalSpacing(8);
-  const auto option = [&](const char* name, const QString& caption, bool checked, int row, int column) {
-    auto* box = Named<QCheckBox>(name, caption);
-    box->setChecked(checked);
-    options->addWidget(box, row, column);
-    return box;
-  };
-  ckGravity = option("ckGravity", QStringLiteral("&Gravity centre"), false, 0, 0);
-  ckVelic = option("ckVelic", QStringLiteral("Veli&c centre"), false, 1, 0);
-  ckLateral = option("ckLateral", QStringLiteral("&Lateral resistance"), false, 2, 0);
-  ckSailThrust = option("ckSailThrust", QStringLiteral("Sail t&hrust"), true, 3, 0);
-  ckWireFrame = option("ckWireFrame", QStringLiteral("Wire &frame"), false, 0, 1);
-  ckSeaGrid = option("ckSeaGrid", QStringLiteral("Sea &grid"), true, 1, 1);
-  ckHUD = option("ckHUD", QStringLiteral("&HUD"), false, 2, 1);
-  ckTrajectory = option("ckTrajectory", QStringLiteral("&Trajectory"), true, 3, 1);
-  ckVelocity = option("ckVelocity", QStringLiteral("&Velocity vector"), false, 0, 2);
-  ckAcceleration = option("ckAcceleration", QStringLiteral("A&cceleration vec."), false, 1, 2);
-  ckAcceleration->setToolTip(QStringLiteral("Acceleration vector"));
-  ckWind = option("ckWind", QStringLiteral("Wind vector"), false, 2, 2);
-  ckAppWind = option("ckAppWind", QStringLiteral("Apparent wind vec."), true, 3, 2);
-  for (QCheckBox* box : {ckGravity, ckVelic, ckLateral, ckSeaGrid, ckHUD, ckVelocity, ckAcceleration, ckWind, ckAppWind})
-    connect(box, &QCheckBox::clicked, this, &TdlgShipViewer::OnPictureOptionsChange);
-  connect(ckSailThrust, &QCheckBox::clicked, this, &TdlgShipViewer::ckSailThrustClick);
-  connect(ckWireFrame, &QCheckBox::clicked, this, &TdlgShipViewer::ckWireFrameClick);
-  connect(ckTrajectory, &QCheckBox::clicked, this, &TdlgShipViewer::ckTrajectoryClick);
-  viewPage->addWidget(grpOptions);
-  viewPage->addStretch(1);
-
   // --- "Situation": the wind, and the ship's motion in two columns
-  auto* situationPage = new QHBoxLayout(tabEnvironment);
-  Tighten(*situationPage);
+  auto* situation = new QHBoxLayout(&situationPage);
+  Tighten(*situation);
   grpWind = Named<QGroupBox>("grpWind", QStringLiteral("&Wind"));
   auto* wind = new QGridLayout(grpWind);
   Tighten(*wind);
@@ -142,22 +128,22 @@ void TdlgShipViewer::CreateSimulationPages() {
   AddSituationRow(*motion, 1, 3, QStringLiteral("&Heel:"), tbHeel, lblHeel);
   motion->setRowStretch(3, 1);
   for (QSlider* bar : {tbWindDir, tbWindSpeed, tbSpeedX, tbSpeedY, tbHeading, tbHeel, tbSpeedR})
-    connect(bar, &QSlider::valueChanged, this, &TdlgShipViewer::OnEnvironmentChange);
-  situationPage->addWidget(grpWind, 2);
-  situationPage->addWidget(grpShipMotion, 5);
+    connect(bar, &QSlider::valueChanged, this, &tSimulationControl::OnEnvironmentChange);
+  situation->addWidget(grpWind, 2);
+  situation->addWidget(grpShipMotion, 5);
 
   // --- "Simulation": the commands, the manoeuvre rows and the rudder feedback
-  acRun->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-  acStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-  acStep->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
-  acReset->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
-  connect(acRun, &QAction::triggered, this, &TdlgShipViewer::acRunExecute);
-  connect(acStop, &QAction::triggered, this, &TdlgShipViewer::acStopExecute);
-  connect(acStep, &QAction::triggered, this, &TdlgShipViewer::acStepExecute);
-  connect(acReset, &QAction::triggered, this, &TdlgShipViewer::acResetExecute);
+  acRun->setIcon(simulationPage.style()->standardIcon(QStyle::SP_MediaPlay));
+  acStop->setIcon(simulationPage.style()->standardIcon(QStyle::SP_MediaStop));
+  acStep->setIcon(simulationPage.style()->standardIcon(QStyle::SP_MediaSkipForward));
+  acReset->setIcon(simulationPage.style()->standardIcon(QStyle::SP_MediaSkipBackward));
+  connect(acRun, &QAction::triggered, this, &tSimulationControl::acRunExecute);
+  connect(acStop, &QAction::triggered, this, &tSimulationControl::acStopExecute);
+  connect(acStep, &QAction::triggered, this, &tSimulationControl::acStepExecute);
+  connect(acReset, &QAction::triggered, this, &tSimulationControl::acResetExecute);
 
-  auto* simulationPage = new QHBoxLayout(tabSimulation);
-  Tighten(*simulationPage);
+  auto* simulation = new QHBoxLayout(&simulationPage);
+  Tighten(*simulation);
   auto* commands = new QGridLayout;
   commands->setSpacing(2);
   btRun = AddCommandButton("btRun", acRun);
@@ -172,7 +158,7 @@ void TdlgShipViewer::CreateSimulationPages() {
   for (const auto& [text, factor] : {std::pair{"x1/4", 0.25}, {"x1/2", 0.5}, {"x1", 1.0}, {"x2", 2.0}, {"x4", 4.0}, {"x8", 8.0}})
     cbSimulationSpeed->addItem(QString::fromLatin1(text), factor);
   cbSimulationSpeed->setCurrentIndex(cbSimulationSpeed->findData(1.0));
-  connect(cbSimulationSpeed, &QComboBox::currentIndexChanged, this, &TdlgShipViewer::cbSimulationSpeedChange);
+  connect(cbSimulationSpeed, &QComboBox::currentIndexChanged, this, &tSimulationControl::cbSimulationSpeedChange);
   commands->addWidget(btRun, 0, 0);
   commands->addWidget(btStop, 0, 1);
   commands->addWidget(cbSimulationSpeed, 0, 2);
@@ -180,7 +166,7 @@ void TdlgShipViewer::CreateSimulationPages() {
   commands->addWidget(btReset, 1, 1);
   commands->addWidget(ckStaticShip, 2, 0, 1, 3);
   commands->setRowStretch(3, 1);
-  simulationPage->addLayout(commands);
+  simulation->addLayout(commands);
 
   grpManoeuvre = Named<QGroupBox>("grpManoeuvre", QStringLiteral("&Manoeuvre"));
   auto* manoeuvre = new QGridLayout(grpManoeuvre);
@@ -213,11 +199,11 @@ void TdlgShipViewer::CreateSimulationPages() {
   manoeuvre->addWidget(lblRudder, 3, 2);
   manoeuvre->setColumnStretch(0, 2);
   manoeuvre->setColumnStretch(1, 3);
-  connect(tbObject1, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject1Change);
-  connect(tbObject2, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject2Change);
-  connect(tbObject3, &QSlider::valueChanged, this, &TdlgShipViewer::tbObject3Change);
-  connect(tbRudder, &QSlider::valueChanged, this, &TdlgShipViewer::tbRudderChange);
-  simulationPage->addWidget(grpManoeuvre, 1);
+  connect(tbObject1, &QSlider::valueChanged, this, &tSimulationControl::tbObject1Change);
+  connect(tbObject2, &QSlider::valueChanged, this, &tSimulationControl::tbObject2Change);
+  connect(tbObject3, &QSlider::valueChanged, this, &tSimulationControl::tbObject3Change);
+  connect(tbRudder, &QSlider::valueChanged, this, &tSimulationControl::tbRudderChange);
+  simulation->addWidget(grpManoeuvre, 1);
 
   grpRudderFeedback = Named<QGroupBox>("grpRudderFeedback", QStringLiteral("Rudder feedback"));
   auto* feedback = new QVBoxLayout(grpRudderFeedback);
@@ -226,18 +212,18 @@ void TdlgShipViewer::CreateSimulationPages() {
   ggRudderFeedback->SetRange(-1000, 1000);
   feedback->addWidget(ggRudderFeedback);
   grpRudderFeedback->setFixedWidth(110);
-  simulationPage->addWidget(grpRudderFeedback);
+  simulation->addWidget(grpRudderFeedback);
 
   // --- The frame clock and the trajectory timer
   Cadencer = new tCadencer(this);
   Cadencer->setObjectName(QStringLiteral("Cadencer"));
   Cadencer->SleepLength = 5;      // ms
   Cadencer->SetMaxDeltaTime(1.0);  // s
-  Cadencer->SetViewer(glsViewer);
-  connect(Cadencer, &tCadencer::Progress, this, &TdlgShipViewer::CadencerProgress);
+  Cadencer->SetViewer(mView.glsViewer);
+  connect(Cadencer, &tCadencer::Progress, this, &tSimulationControl::CadencerProgress);
   TimerTrajectory = new QTimer(this);
   TimerTrajectory->setObjectName(QStringLiteral("TimerTrajectory"));
   TimerTrajectory->setInterval(5000);  // ms
-  connect(TimerTrajectory, &QTimer::timeout, this, &TdlgShipViewer::TimerTrajectoryTimer);
+  connect(TimerTrajectory, &QTimer::timeout, this, &tSimulationControl::TimerTrajectoryTimer);
   TimerTrajectory->start();
 }

@@ -1,6 +1,6 @@
 // What the window keeps from one run to the next (QSettings): its geometry, the splitter, the
-// "&Options" check boxes, the chosen camera, the simulation speed, the folder of the file
-// dialogs and the recent files. Also the other ways a ship file arrives: the recent files, the command line, a drop.
+// "&Options" check boxes, the chosen camera, the simulation speed and the folder of the file
+// dialogs (the recent files keep themselves). Also a ship file dropped on the window.
 // Settings that do not parse, or name what is not there, are passed over.
 
 #include <QAction>
@@ -19,9 +19,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "Prompter.h"
-#include "RecentFiles.h"
-#include "Text1252.h"
+#include "Cameras.h"
+#include "FileCommands.h"
+#include "ShipView.h"
+#include "SimulationControl.h"
 #include "dlgShipViewerU.h"
 
 namespace {
@@ -54,19 +55,13 @@ QString DroppedShipFile(const QMimeData* data) {
 
 }  // namespace
 
-void TdlgShipViewer::CreateRecentFiles() {
-  RecentFiles = new tRecentFiles(*File1, Exit1, this);
-  connect(RecentFiles, &tRecentFiles::OpenRequested, this, &TdlgShipViewer::OpenRecentFile);
-  setAcceptDrops(true);
-}
-
 void TdlgShipViewer::RestoreWindowSettings() {
   QSettings settings;
   if (const QVariant geometry = settings.value(GeometryKey); geometry.isValid()) restoreGeometry(geometry.toByteArray());
   if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) Splitter1->restoreState(splitter.toByteArray());
 
   settings.beginGroup(OptionsGroup);
-  for (QCheckBox* box : grpOptions->findChildren<QCheckBox*>()) {
+  for (QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>()) {
     // Clicked, as by the user, so that each box's own handler applies it.
     const std::optional<bool> checked = StoredBool(settings.value(box->objectName()));
     if (checked && *checked != box->isChecked()) box->click();
@@ -74,16 +69,17 @@ void TdlgShipViewer::RestoreWindowSettings() {
   settings.endGroup();
 
   const QString camera = settings.value(CameraKey).toString();
-  for (QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
+  for (QAction* choice : {mCameras->acCamFree, mCameras->acCamTracking, mCameras->acCamOnBoard})
     if (choice->objectName() == camera && !choice->isChecked()) choice->trigger();
 
   // A speed the list does not offer is passed over.
   bool isNumber = false;
   const double speed = settings.value(SpeedKey).toDouble(&isNumber);
-  if (const int index = isNumber ? cbSimulationSpeed->findData(speed) : -1; index >= 0) cbSimulationSpeed->setCurrentIndex(index);
+  if (const int index = isNumber ? mSimulation->cbSimulationSpeed->findData(speed) : -1; index >= 0)
+    mSimulation->cbSimulationSpeed->setCurrentIndex(index);
 
   const QString folder = settings.value(LastFolderKey).toString();
-  if (!folder.isEmpty() && QFileInfo(folder).isDir()) mLastFolder = folder;
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) mDialogFolder.Folder = folder;
 }
 
 void TdlgShipViewer::SaveWindowSettings() const {
@@ -91,45 +87,13 @@ void TdlgShipViewer::SaveWindowSettings() const {
   settings.setValue(GeometryKey, saveGeometry());
   settings.setValue(SplitterKey, Splitter1->saveState());
   settings.beginGroup(OptionsGroup);
-  for (const QCheckBox* box : grpOptions->findChildren<QCheckBox*>())
+  for (const QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>())
     if (!box->objectName().isEmpty()) settings.setValue(box->objectName(), box->isChecked());
   settings.endGroup();
-  for (const QAction* choice : {acCamFree, acCamTracking, acCamOnBoard})
+  for (const QAction* choice : {mCameras->acCamFree, mCameras->acCamTracking, mCameras->acCamOnBoard})
     if (choice->isChecked()) settings.setValue(CameraKey, choice->objectName());
-  settings.setValue(SpeedKey, SimulationSpeed());
-  if (!mLastFolder.isEmpty()) settings.setValue(LastFolderKey, mLastFolder);
-}
-
-void TdlgShipViewer::PrepareFileDialog(QFileDialog& dialog) const {
-  if (!mLastFolder.isEmpty()) dialog.setDirectory(mLastFolder);
-}
-
-void TdlgShipViewer::RememberFolder(const QString& fileName) { mLastFolder = QFileInfo(fileName).absolutePath(); }
-
-bool TdlgShipViewer::OpenShipFile(const QString& fileName) {
-  try {
-    LoadShipFile(fileName);
-  } catch (const std::exception& error) {
-    ShowFileError(error);
-    return false;
-  }
-  mSaveFileName = fileName;
-  SetShipCaption(FromWindows1252(Ship->Name));
-  SelectRootAndShowShipPanel();
-  RecentFiles->Add(fileName);
-  RememberFolder(fileName);
-  return true;
-}
-
-void TdlgShipViewer::OpenRecentFile(const QString& fileName) {
-  if (!QFileInfo(fileName).isFile()) {
-    const QString question = QStringLiteral("The file \"%1\" is not there any more. Remove it from the recent files?")
-                                 .arg(QDir::toNativeSeparators(fileName));
-    if (mPrompter->Confirm(this, question) == QMessageBox::Yes) RecentFiles->Remove(fileName);
-    return;
-  }
-  if (!MaybeSaveChanges()) return;
-  OpenShipFile(fileName);
+  settings.setValue(SpeedKey, mSimulation->SimulationSpeed());
+  if (!mDialogFolder.Folder.isEmpty()) settings.setValue(LastFolderKey, mDialogFolder.Folder);
 }
 
 void TdlgShipViewer::dragEnterEvent(QDragEnterEvent* event) {
@@ -142,6 +106,6 @@ void TdlgShipViewer::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   // Asked and loaded once the drop is over: the program the file came from waits for its end.
   QTimer::singleShot(0, this, [this, file] {
-    if (MaybeSaveChanges()) OpenShipFile(file);
+    if (mFiles->MaybeSaveChanges()) mFiles->OpenShipFile(file);
   });
 }

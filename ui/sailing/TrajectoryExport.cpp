@@ -11,7 +11,8 @@
 
 #include "Prompter.h"
 #include "Text1252.h"
-#include "dlgShipViewerU.h"
+#include "DialogFolder.h"
+#include "SimulationControl.h"
 
 namespace {
 
@@ -49,60 +50,50 @@ QString SaveTrajectoryCsv(const QString& fileName, const tTrajectoryRecord& reco
 
 }  // namespace
 
-void TdlgShipViewer::CreateTrajectoryExport() {
-  Exporttrajectory1 = new QAction(QStringLiteral("Export &trajectory..."), File1);
-  Exporttrajectory1->setObjectName(QStringLiteral("Exporttrajectory1"));
-  const QList<QAction*> items = File1->actions();
-  QAction* after = Exportplans1 ? Exportplans1 : Saveshipas1;
-  const qsizetype at = items.indexOf(after);
-  File1->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr, Exporttrajectory1);
-  connect(Exporttrajectory1, &QAction::triggered, this, &TdlgShipViewer::Exporttrajectory1Click);
-  Exporttrajectory1->setEnabled(false);
-}
-
-void TdlgShipViewer::RecordTrajectoryFrame(double SimulatedTime) {
+void tSimulationControl::RecordTrajectoryFrame(double SimulatedTime) {
   const bool first = TrajectoryRecord.Empty();
-  TrajectoryRecord.Add(*Ship, SimulatedTime, TrajectoryControlsOf(*Ship, tbWindSpeed->value(), tbWindDir->value()));
+  const tShip& ship = *mDocument.Ship();
+  TrajectoryRecord.Add(ship, SimulatedTime, TrajectoryControlsOf(ship, tbWindSpeed->value(), tbWindDir->value()));
   if (first) Exporttrajectory1->setEnabled(true);
 }
 
-void TdlgShipViewer::ClearTrajectoryRecord() {
+void tSimulationControl::ClearTrajectoryRecord() {
   TrajectoryRecord.Clear();
   Exporttrajectory1->setEnabled(false);
 }
 
-void TdlgShipViewer::Exporttrajectory1Click() {
+void tSimulationControl::Exporttrajectory1Click() {
   if (TrajectoryRecord.Empty()) {
-    mPrompter->ShowError(this, QStringLiteral("There is no trajectory to export yet: it is recorded while the simulation "
+    mPrompter.ShowError(&mWindow, QStringLiteral("There is no trajectory to export yet: it is recorded while the simulation "
                                               "runs, from the last Reset on."));
     return;
   }
   if (!dlgExportTrajectory) {
-    dlgExportTrajectory = new QFileDialog(this, QStringLiteral("Export trajectory"));
+    dlgExportTrajectory = new QFileDialog(&mWindow, QStringLiteral("Export trajectory"));
     dlgExportTrajectory->setObjectName(QStringLiteral("dlgExportTrajectory"));
     dlgExportTrajectory->setAcceptMode(QFileDialog::AcceptSave);
     dlgExportTrajectory->setFileMode(QFileDialog::AnyFile);
     dlgExportTrajectory->setNameFilter(QStringLiteral("Comma-separated values (*.csv)"));
     dlgExportTrajectory->setDefaultSuffix(QStringLiteral("csv"));
   }
-  PrepareFileDialog(*dlgExportTrajectory);
+  mFolder.Prepare(*dlgExportTrajectory);
   // The ship's name proposed in the folder the dialog shows: slashes must not lead elsewhere.
-  dlgExportTrajectory->selectFile(FromWindows1252(Ship->Name).replace(QLatin1Char('/'), QLatin1Char('_')) +
+  dlgExportTrajectory->selectFile(FromWindows1252(mDocument.Ship()->Name).replace(QLatin1Char('/'), QLatin1Char('_')) +
                                   QStringLiteral(" trajectory"));
-  const std::optional<QString> fileName = mPrompter->ChooseFile(*dlgExportTrajectory);
+  const std::optional<QString> fileName = mPrompter.ChooseFile(*dlgExportTrajectory);
   if (!fileName) return;
-  RememberFolder(*fileName);
+  mFolder.Remember(*fileName);
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QString error = SaveTrajectoryCsv(*fileName, TrajectoryRecord);
   QApplication::restoreOverrideCursor();
   if (!error.isEmpty()) {
-    mPrompter->ShowError(this, error);
+    mPrompter.ShowError(&mWindow, error);
     return;
   }
   if (TrajectoryRecord.Dropped() > 0) {
-    mPrompter->ShowWarning(
-        this, QStringLiteral("The run is longer than the %1 frames the window keeps: the file holds its first %1 frames, up "
+    mPrompter.ShowWarning(
+        &mWindow, QStringLiteral("The run is longer than the %1 frames the window keeps: the file holds its first %1 frames, up "
                              "to %2 s, and the %3 frames after them are missing. Reset starts a new record.")
                   .arg(TrajectoryRecord.Size())
                   .arg(TrajectoryRecord.KeptTime(), 0, 'f', 3)

@@ -2,6 +2,7 @@
 // sail group, and the rudder row.
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QVariant>
@@ -11,7 +12,8 @@
 #include "SceneViewer.h"
 #include "Situation.h"
 #include "Text1252.h"
-#include "dlgShipViewerU.h"
+#include "ShipView.h"
+#include "SimulationControl.h"
 
 namespace {
 
@@ -21,32 +23,32 @@ QString DegreesWithSpace(int value) { return QStringLiteral("%1 \u00B0").arg(val
 
 }  // namespace
 
-int TdlgShipViewer::TrimTarget(const QSlider* bar) { return bar->property(TrimTargetProperty).toInt(); }
+int tSimulationControl::TrimTarget(const QSlider* bar) { return bar->property(TrimTargetProperty).toInt(); }
 
-void TdlgShipViewer::SetTrimTarget(QSlider* bar, int target) { bar->setProperty(TrimTargetProperty, target); }
+void tSimulationControl::SetTrimTarget(QSlider* bar, int target) { bar->setProperty(TrimTargetProperty, target); }
 
-QSlider* TdlgShipViewer::TrimBar(int row) const { return row == 1 ? tbObject1 : row == 2 ? tbObject2 : tbObject3; }
-QComboBox* TdlgShipViewer::TrimList(int row) const { return row == 1 ? cbObject1 : row == 2 ? cbObject2 : cbObject3; }
-QLabel* TdlgShipViewer::TrimLabel(int row) const { return row == 1 ? lblObject1 : row == 2 ? lblObject2 : lblObject3; }
+QSlider* tSimulationControl::TrimBar(int row) const { return row == 1 ? tbObject1 : row == 2 ? tbObject2 : tbObject3; }
+QComboBox* tSimulationControl::TrimList(int row) const { return row == 1 ? cbObject1 : row == 2 ? cbObject2 : cbObject3; }
+QLabel* tSimulationControl::TrimLabel(int row) const { return row == 1 ? lblObject1 : row == 2 ? lblObject2 : lblObject3; }
 
-tSail* TdlgShipViewer::ListedSail(const QComboBox& list, int index) const {
-  if (!ShipAttached() || index < 0 || index >= list.count()) return nullptr;
+tSail* tSimulationControl::ListedSail(const QComboBox& list, int index) const {
+  if (!mView.ShipShown() || index < 0 || index >= list.count()) return nullptr;
   const auto address = list.itemData(index).value<quintptr>();
   if (address == 0) return nullptr;
   // Only a sail the current ship still has: a list filled for an earlier ship refers to none.
-  for (const auto& sail : Ship->Sails)
+  for (const auto& sail : mDocument.Ship()->Sails)
     if (reinterpret_cast<quintptr>(sail.get()) == address) return sail.get();
   return nullptr;
 }
 
-int TdlgShipViewer::ListedGroup(const QComboBox& list, int index) const {
-  if (!ShipAttached() || index < 0 || index >= list.count() || list.itemData(index).value<quintptr>() != 0) return -1;
-  const int group = index - Ship->SailCount();
-  return group >= 0 && group < static_cast<int>(Ship->SailGroups.size()) ? group : -1;
+int tSimulationControl::ListedGroup(const QComboBox& list, int index) const {
+  if (!mView.ShipShown() || index < 0 || index >= list.count() || list.itemData(index).value<quintptr>() != 0) return -1;
+  const int group = index - mDocument.Ship()->SailCount();
+  return group >= 0 && group < static_cast<int>(mDocument.Ship()->SailGroups.size()) ? group : -1;
 }
 
-void TdlgShipViewer::UpdateTrimBars() {
-  const int groups = ShipAttached() ? static_cast<int>(Ship->SailGroups.size()) : 0;
+void tSimulationControl::UpdateTrimBars() {
+  const int groups = mView.ShipShown() ? static_cast<int>(mDocument.Ship()->SailGroups.size()) : 0;
   for (int row = 1; row <= 3; ++row) {
     QSlider& bar = *TrimBar(row);
     const int target = TrimTarget(&bar);
@@ -61,16 +63,16 @@ void TdlgShipViewer::UpdateTrimBars() {
   }
 }
 
-void TdlgShipViewer::FillManoeuvreLists() {
-  const bool shown = ShipAttached();
-  const int sailCount = shown ? Ship->SailCount() : 0;
-  const int groups = shown ? static_cast<int>(Ship->SailGroups.size()) : 0;
+void tSimulationControl::FillManoeuvreLists() {
+  const bool shown = mView.ShipShown();
+  const int sailCount = shown ? mDocument.Ship()->SailCount() : 0;
+  const int groups = shown ? static_cast<int>(mDocument.Ship()->SailGroups.size()) : 0;
   for (int row = 1; row <= 3; ++row) {
     QComboBox& list = *TrimList(row);
     const QSignalBlocker quiet(list);
     list.clear();
     if (shown) {
-      for (const auto& sail : Ship->Sails)
+      for (const auto& sail : mDocument.Ship()->Sails)
         list.addItem(FromWindows1252(sail->Name), QVariant::fromValue(reinterpret_cast<quintptr>(sail.get())));
       for (int g = 0; g < groups; ++g) list.addItem(QStringLiteral("Sail grp %1").arg(g), QVariant::fromValue(quintptr{0}));
     }
@@ -87,12 +89,12 @@ void TdlgShipViewer::FillManoeuvreLists() {
   UpdateTrimBars();
 }
 
-void TdlgShipViewer::cbObjectChange(QComboBox* Sender) {
+void tSimulationControl::cbObjectChange(QComboBox* Sender) {
   const int row = Sender->property("Tag").toInt();
   const int index = Sender->currentIndex();
   if (row < 1 || row > 3 || index < 0) return;
   QSlider& bar = *TrimBar(row);
-  FillingControls = true;
+  mFillingControls = true;
   if (tSail* sail = ListedSail(*Sender, index)) {
     bar.setValue(std::clamp(static_cast<int>(std::lround(sail->AngleDeg())), bar.minimum(), bar.maximum()));
     SetTrimTarget(&bar, -row);
@@ -103,43 +105,43 @@ void TdlgShipViewer::cbObjectChange(QComboBox* Sender) {
     SetTrimTarget(&bar, NoTrimTarget);  // an entry left from a ship no longer shown
   }
   TrimLabel(row)->setText(QStringLiteral("%1\u00B0").arg(bar.value()));
-  FillingControls = false;
+  mFillingControls = false;
   UpdateTrimBars();
-  tbDummy->setFocus();
+  mView.tbDummy->setFocus();
 }
 
-void TdlgShipViewer::tbObject1Change() {
+void tSimulationControl::tbObject1Change() {
   lblObject1->setText(DegreesWithSpace(tbObject1->value()));
   tbObjectChange(tbObject1);
 }
 
-void TdlgShipViewer::tbObject2Change() {
+void tSimulationControl::tbObject2Change() {
   lblObject2->setText(DegreesWithSpace(tbObject2->value()));
   tbObjectChange(tbObject2);
 }
 
-void TdlgShipViewer::tbObject3Change() {
+void tSimulationControl::tbObject3Change() {
   lblObject3->setText(DegreesWithSpace(tbObject3->value()));
   tbObjectChange(tbObject3);
 }
 
-void TdlgShipViewer::tbRudderChange() {
+void tSimulationControl::tbRudderChange() {
   lblRudder->setText(DegreesWithSpace(tbRudder->value()));
   tbObjectChange(tbRudder);
 }
 
-void TdlgShipViewer::tbObjectChange(QSlider* Sender) {
-  if (FillingControls || !ShipAttached()) return;
+void tSimulationControl::tbObjectChange(QSlider* Sender) {
+  if (mFillingControls || !mView.ShipShown()) return;
   const double angle = Sender->value();  // deg
   if (Sender == tbRudder) {
-    if (!Ship->Rudder) return;
-    Ship->Rudder->SetAngleDeg(angle);
+    if (!mDocument.Ship()->Rudder) return;
+    mDocument.Ship()->Rudder->SetAngleDeg(angle);
   } else {
     const int target = TrimTarget(Sender);
     if (target >= 0) {
       // A group that no longer exists (its sails regrouped since the lists were filled) trims
       // nothing, and its bar goes grey.
-      if (!TrimSailGroup(*Ship, target, angle)) {
+      if (!TrimSailGroup(*mDocument.Ship(), target, angle)) {
         UpdateTrimBars();
         return;
       }
@@ -152,8 +154,29 @@ void TdlgShipViewer::tbObjectChange(QSlider* Sender) {
       return;
     }
   }
-  ShipObject->UpdateParts();
-  UpdateInstruments();
-  RefreshOverlays();
-  glsViewer->update();
+  mView.ShipObject->UpdateParts();
+  mView.UpdateInstruments();
+  mView.RefreshOverlays();
+  mView.glsViewer->update();
+}
+
+void tSimulationControl::MoveTrimBar(const QKeyEvent& Key) {
+  if (!mView.ShipShown()) return;
+  // The digits of the main keyboard only; the bar's range clamps, its change handler applies.
+  const bool keypad = Key.modifiers() & Qt::KeypadModifier;
+  const struct {
+    Qt::Key Up, Zero, Down;
+    QSlider* Bar;
+    int Step;  // deg
+  } rows[] = {{Qt::Key_1, Qt::Key_2, Qt::Key_3, tbObject3, 5},
+              {Qt::Key_Q, Qt::Key_W, Qt::Key_E, tbObject2, 5},
+              {Qt::Key_A, Qt::Key_S, Qt::Key_D, tbObject1, 5},
+              {Qt::Key_C, Qt::Key_X, Qt::Key_Y, tbRudder, 1}};
+  for (const auto& row : rows) {
+    if (!row.Bar->isEnabled()) continue;  // its row trims nothing
+    if (keypad && row.Up == Qt::Key_1) continue;
+    if (Key.key() == row.Up) row.Bar->setValue(row.Bar->value() + row.Step);
+    if (Key.key() == row.Zero) row.Bar->setValue(0);
+    if (Key.key() == row.Down) row.Bar->setValue(row.Bar->value() - row.Step);
+  }
 }

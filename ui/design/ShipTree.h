@@ -12,6 +12,10 @@
 // A sail node always hangs under the node of its mast, and a mast node under the root or under
 // the node of the mast it stands on.
 
+#include <cstddef>
+
+#include "ShipOutline.h"
+
 class QTreeWidget;
 class QTreeWidgetItem;
 class tMast;
@@ -33,8 +37,24 @@ tSail* NodeSail(const QTreeWidgetItem* node);  // none unless the node carries a
 
 // Fills an empty tree with the whole ship and returns the root. Node texts are the names decoded
 // from Windows-1252. A ship read from a file may lack a hull or a rudder: the missing part gets
-// no node, and a rudder without hull hangs under the root.
-QTreeWidgetItem* BuildShipTree(QTreeWidget& tree, tShip& ship);
+// no node, and a rudder without hull hangs under the root. The masts and sails are arranged as
+// `outline` says where it fits the ship (a sail under its mast's node, a mast under the root or
+// the node of the mast it stands on); the rest as loaded: each mast directly under the root, its
+// sails under it in the order of Sails.
+QTreeWidgetItem* BuildShipTree(QTreeWidget& tree, tShip& ship, const tShipOutline& outline = {});
+
+// The tree's arrangement of the ship's masts and sails.
+tShipOutline OutlineOf(const QTreeWidget& tree, const tShip& ship);
+
+// A node named by what it carries: its kind and the part's place in its list, which a ship read
+// back from its file text keeps.
+struct tTreeNodeKey {
+  tTreeNodeKind Kind = tTreeNodeKind::None;
+  std::size_t Index = 0;
+};
+tTreeNodeKey KeyOf(const tShip& ship, const QTreeWidgetItem* node);
+// The node the key names in the tree of `ship`; none when that part is gone.
+QTreeWidgetItem* NodeOfKey(const QTreeWidget& tree, const tShip& ship, const tTreeNodeKey& key);
 
 // Adds the node of `part` under `parent` at `index` (-1: last), with the part's name as text.
 // The hull and rudder nodes read "Hull" and "Rudder" and cannot be renamed: the ship file does

@@ -1,7 +1,7 @@
 // The tree editor: the ship's composition edited through treeShip.
 //
 //   tNodeNameDelegate, tShipTreeWidget   the gestures: drag, rename in place, keys, menu key
-//   CreateTreeEditor, PopupTreeMenu      the popup menu and the wiring
+//   tTreeEditor, PopupTreeMenu           the tree, the popup menu and the wiring
 //   treeShipMouseDown / MouseUp / Edited press, drop and rename
 //   popNewmastClick, AddNewSail          new parts, placed on their mast
 //   popDeleteClick, DeleteMast, ...Sail  deleting parts with what stands on them
@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -27,12 +27,11 @@
 #include <cmath>
 #include <optional>
 
+#include "NamedWidget.h"
 #include "Prompter.h"
-#include "SceneViewer.h"
 #include "ShipTree.h"
 #include "ShownText.h"
 #include "Text1252.h"
-#include "dlgShipViewerU.h"
 
 // --- The gestures
 
@@ -248,14 +247,23 @@ QString Counted(int count, const QString& one, const QString& many) {
 
 }  // namespace
 
-void TdlgShipViewer::CreateTreeEditor() {
-  auto* tree = qobject_cast<tShipTreeWidget*>(treeShip);
+tTreeEditor::tTreeEditor(tShipDocument& document, tPrompter& prompter, QWidget& window)
+    : mDocument(document), mPrompter(prompter), mWindow(window) {
+  setObjectName(QStringLiteral("TreeEditor"));
+  treeShip = Named<tShipTreeWidget>("treeShip");
+  treeShip->setHeaderHidden(true);
+  treeShip->setColumnCount(1);
+  treeShip->setIndentation(19);
+  // Long names scroll sideways instead of being cut short.
+  treeShip->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  treeShip->header()->setStretchLastSection(false);
+
   const auto item = [](QMenu& menu, const char* name, const QString& caption) {
     QAction* action = menu.addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
-  poptreeShip = new QMenu(this);
+  poptreeShip = new QMenu(&mWindow);
   poptreeShip->setObjectName(QStringLiteral("poptreeShip"));
   popNewmast = item(*poptreeShip, "popNewmast", QStringLiteral("New &mast"));
   popNewsail = poptreeShip->addMenu(QStringLiteral("New &sail"));
@@ -273,46 +281,63 @@ void TdlgShipViewer::CreateTreeEditor() {
   popDelete = item(*poptreeShip, "popDelete", QStringLiteral("&Delete"));
   popDelete->setShortcut(QKeySequence::Delete);  // shown in the menu; the tree takes the key
 
-  connect(popNewmast, &QAction::triggered, this, &TdlgShipViewer::popNewmastClick);
-  connect(popCourse, &QAction::triggered, this, &TdlgShipViewer::popNewCourseClick);
-  connect(popSquaresail, &QAction::triggered, this, &TdlgShipViewer::popNewSquareSailClick);
-  connect(popGaffsail, &QAction::triggered, this, &TdlgShipViewer::popNewGaffsailClick);
-  connect(popLateenSail, &QAction::triggered, this, &TdlgShipViewer::popNewLateenSailClick);
-  connect(popStaysail, &QAction::triggered, this, &TdlgShipViewer::popNewStaySailClick);
-  connect(popJib, &QAction::triggered, this, &TdlgShipViewer::popNewJibSailClick);
-  connect(popDelete, &QAction::triggered, this, &TdlgShipViewer::popDeleteClick);
+  connect(popNewmast, &QAction::triggered, this, &tTreeEditor::popNewmastClick);
+  connect(popCourse, &QAction::triggered, this, &tTreeEditor::popNewCourseClick);
+  connect(popSquaresail, &QAction::triggered, this, &tTreeEditor::popNewSquareSailClick);
+  connect(popGaffsail, &QAction::triggered, this, &tTreeEditor::popNewGaffsailClick);
+  connect(popLateenSail, &QAction::triggered, this, &tTreeEditor::popNewLateenSailClick);
+  connect(popStaysail, &QAction::triggered, this, &tTreeEditor::popNewStaySailClick);
+  connect(popJib, &QAction::triggered, this, &tTreeEditor::popNewJibSailClick);
+  connect(popDelete, &QAction::triggered, this, &tTreeEditor::popDeleteClick);
 
-  connect(tree, &tShipTreeWidget::MousePressed, this, &TdlgShipViewer::treeShipMouseDown);
-  connect(tree, &tShipTreeWidget::DragStarted, this, [this] { DraggingSail = true; });
-  connect(tree, &tShipTreeWidget::DragDropped, this, &TdlgShipViewer::treeShipMouseUp);
-  connect(tree, &tShipTreeWidget::DragCancelled, this, [this] { DraggingSail = false; });
-  connect(tree, &tShipTreeWidget::NodeEdited, this, &TdlgShipViewer::treeShipEdited);
-  connect(tree, &tShipTreeWidget::DeletePressed, this, &TdlgShipViewer::popDeleteClick);
-  connect(tree, &tShipTreeWidget::ContextMenuRequested, this, &TdlgShipViewer::PopupTreeMenu);
-  connect(tree, &tShipTreeWidget::KeySelected, this, &TdlgShipViewer::ShowSelectedPanel);
+  connect(treeShip, &tShipTreeWidget::MousePressed, this, &tTreeEditor::treeShipMouseDown);
+  connect(treeShip, &tShipTreeWidget::DragStarted, this, [this] { DraggingSail = true; });
+  connect(treeShip, &tShipTreeWidget::DragDropped, this, &tTreeEditor::treeShipMouseUp);
+  connect(treeShip, &tShipTreeWidget::DragCancelled, this, [this] { DraggingSail = false; });
+  connect(treeShip, &tShipTreeWidget::NodeEdited, this, &tTreeEditor::treeShipEdited);
+  connect(treeShip, &tShipTreeWidget::DeletePressed, this, &tTreeEditor::popDeleteClick);
+  connect(treeShip, &tShipTreeWidget::ContextMenuRequested, this, &tTreeEditor::PopupTreeMenu);
+  connect(treeShip, &tShipTreeWidget::KeySelected, this, &tTreeEditor::PanelRequested);
+
+  connect(&mDocument, &tShipDocument::ShipAboutToBeReplaced, this, &tTreeEditor::OnShipAboutToBeReplaced);
+  connect(&mDocument, &tShipDocument::ShipReplaced, this, &tTreeEditor::OnShipReplaced);
 }
 
-void TdlgShipViewer::ShowSelectedPanel() {
-  switch (NodeKind(treeShip->currentItem())) {
-    case tTreeNodeKind::Ship: ShowPanel(grpShip); break;
-    case tTreeNodeKind::Hull: ShowPanel(grpHull); break;
-    case tTreeNodeKind::Rudder: ShowPanel(grpRudder); break;
-    case tTreeNodeKind::Mast: ShowPanel(grpMast); break;
-    case tTreeNodeKind::Sail: ShowPanel(grpSail); break;
-    case tTreeNodeKind::None: break;
+void tTreeEditor::OnShipAboutToBeReplaced() {
+  // The nodes point into the old ship: they go first. The selected node is found again after
+  // undo and redo by what it carries.
+  mSelectedKey = mDocument.Ship() ? KeyOf(*mDocument.Ship(), treeShip->currentItem()) : tTreeNodeKey{};
+  treeShip->clear();
+}
+
+void tTreeEditor::OnShipReplaced(tShipDocument::tReplace how) {
+  tShip* ship = mDocument.Ship();
+  if (!ship) return;
+  BuildShipTree(*treeShip, *ship, mDocument.Outline());
+  treeShip->expandAll();  // the whole rig at a glance
+  if (how != tShipDocument::tReplace::Restored || mSelectedKey.Kind == tTreeNodeKind::None) {
+    SelectRoot();
+    return;
   }
+  // The same node again; when its part is gone, the ship.
+  QTreeWidgetItem* node = NodeOfKey(*treeShip, *ship, mSelectedKey);
+  treeShip->setCurrentItem(node ? node : treeShip->topLevelItem(0));
+  emit PanelRequested();
 }
 
-void TdlgShipViewer::ShowTreeEdit(const QString& what) {
-  ShipObject->BuildScene();
-  ShipObject->UpdateParts();  // the new objects take the trims and the rudder angle again
-  ShipObject->UpdatePose();
-  RefreshOverlays();
-  ShowSelectedPanel();
-  RecordShipEdit(what);
+void tTreeEditor::SelectRoot() {
+  QTreeWidgetItem* root = treeShip->topLevelItem(0);
+  if (!root) return;
+  treeShip->setCurrentItem(root);
+  emit PanelRequested();
 }
 
-void TdlgShipViewer::PopupTreeMenu(const QPoint& globalPos) {
+void tTreeEditor::ShowTreeEdit(tShipChanges changes, const QString& what) {
+  emit PanelRequested();
+  mDocument.Edited(changes | tShipChange::Shape, what, {}, OutlineOf(*treeShip, *mDocument.Ship()));
+}
+
+void tTreeEditor::PopupTreeMenu(const QPoint& globalPos) {
   const tTreeNodeKind kind = NodeKind(treeShip->currentItem());
   if (kind != tTreeNodeKind::Ship && kind != tTreeNodeKind::Mast && kind != tTreeNodeKind::Sail) return;
   popNewmast->setEnabled(kind != tTreeNodeKind::Sail);
@@ -321,15 +346,15 @@ void TdlgShipViewer::PopupTreeMenu(const QPoint& globalPos) {
   poptreeShip->popup(globalPos);
 }
 
-void TdlgShipViewer::treeShipMouseDown(Qt::MouseButton Button, const QPoint& Pos) {
+void tTreeEditor::treeShipMouseDown(Qt::MouseButton Button, const QPoint& Pos) {
   if (!treeShip->currentItem()) return;
   // The press has selected the node under the pointer, also a right press: its panel is shown.
   if (Button != Qt::LeftButton && Button != Qt::RightButton) return;
-  ShowSelectedPanel();
+  emit PanelRequested();
   if (Button == Qt::RightButton) PopupTreeMenu(treeShip->viewport()->mapToGlobal(Pos));
 }
 
-void TdlgShipViewer::treeShipMouseUp(Qt::MouseButton Button, const QPoint& Pos) {
+void tTreeEditor::treeShipMouseUp(Qt::MouseButton Button, const QPoint& Pos) {
   (void)Button;
   if (!DraggingSail) return;
   DraggingSail = false;
@@ -337,23 +362,23 @@ void TdlgShipViewer::treeShipMouseUp(Qt::MouseButton Button, const QPoint& Pos) 
   QTreeWidgetItem* under = treeShip->viewport()->rect().contains(Pos) ? treeShip->itemAt(Pos) : nullptr;
   QTreeWidgetItem* target = DropTarget(dragged, under);
   if (!target)
-    ShowSelectedPanel();
+    emit PanelRequested();
   else if (NodeSail(dragged))
     MoveSail(dragged, target);
   else
     MoveMast(dragged, target);
 }
 
-void TdlgShipViewer::treeShipEdited(QTreeWidgetItem* Node, const QString& S) {
+void tTreeEditor::treeShipEdited(QTreeWidgetItem* Node, const QString& S) {
   const tTreeNodeKind kind = NodeKind(Node);
-  if (!ShipAttached() || (kind != tTreeNodeKind::Ship && kind != tTreeNodeKind::Mast && kind != tTreeNodeKind::Sail)) return;
+  if (!mDocument.HasShip() || (kind != tTreeNodeKind::Ship && kind != tTreeNodeKind::Mast && kind != tTreeNodeKind::Sail)) return;
   std::string& name = kind == tTreeNodeKind::Ship ? NodeObject(Node).Ship->Name : NodeObject(Node).Part->Name;
   if (S.trimmed().isEmpty()) return;  // a blank name is refused: the node keeps the old one
   const std::optional<std::string> stored = StoredName(S);
   if (!stored) {
     // Told once the editor has closed: a box opened while it commits would commit it again.
     QTimer::singleShot(0, this, [this, S] {
-      mPrompter->ShowError(this, QStringLiteral("The name \"%1\" cannot be kept: a ship file holds names on one line, "
+      mPrompter.ShowError(&mWindow, QStringLiteral("The name \"%1\" cannot be kept: a ship file holds names on one line, "
                                                 "in the characters of the Windows-1252 code page.")
                                      .arg(ShownFileText(S, tFileTextPart::Whole)));
     });
@@ -362,17 +387,16 @@ void TdlgShipViewer::treeShipEdited(QTreeWidgetItem* Node, const QString& S) {
   if (*stored == name) return;
   name = *stored;
   Node->setText(0, FromWindows1252(name));
-  FillManoeuvreLists();
-  if (Node == treeShip->currentItem()) ShowSelectedPanel();  // its title is the name
-  RecordShipEdit(QStringLiteral("Rename"));
+  if (Node == treeShip->currentItem()) emit PanelRequested();  // its title is the name
+  mDocument.Edited(tShipChange::Name | tShipChange::Sails, QStringLiteral("Rename"));
 }
 
-void TdlgShipViewer::popNewmastClick() {
+void tTreeEditor::popNewmastClick() {
   QTreeWidgetItem* node = treeShip->currentItem();
   const tTreeNodeKind kind = NodeKind(node);
-  if (!ShipAttached() || (kind != tTreeNodeKind::Ship && kind != tTreeNodeKind::Mast)) return;
+  if (!mDocument.HasShip() || (kind != tTreeNodeKind::Ship && kind != tTreeNodeKind::Mast)) return;
   tMast* supporting = NodeMast(node);
-  tMast& mast = Ship->AddMast(supporting);
+  tMast& mast = mDocument.Ship()->AddMast(supporting);
   if (supporting) {
     // On the head of the supporting mast, along its rake, three quarters its size.
     const double length = supporting->Length;
@@ -385,26 +409,26 @@ void TdlgShipViewer::popNewmastClick() {
     mast.Diameter = 0.3;
   }
   QTreeWidgetItem* mastNode = AddPartNode(*node, mast);
-  Ship->Rebuild();
+  mDocument.Ship()->Rebuild();
   mastNode->setText(0, FromWindows1252(mast.Name));
   node->setExpanded(true);
   treeShip->setCurrentItem(mastNode);
-  ShowTreeEdit(QStringLiteral("New mast"));
+  ShowTreeEdit(tShipChange::Shape, QStringLiteral("New mast"));
 }
 
-void TdlgShipViewer::popNewCourseClick() { AddNewSail(skCourse); }
-void TdlgShipViewer::popNewSquareSailClick() { AddNewSail(skSquare); }
-void TdlgShipViewer::popNewGaffsailClick() { AddNewSail(skGaff); }
-void TdlgShipViewer::popNewLateenSailClick() { AddNewSail(skLateen); }
-void TdlgShipViewer::popNewStaySailClick() { AddNewSail(skStay); }
-void TdlgShipViewer::popNewJibSailClick() { AddNewSail(skJib); }
+void tTreeEditor::popNewCourseClick() { AddNewSail(skCourse); }
+void tTreeEditor::popNewSquareSailClick() { AddNewSail(skSquare); }
+void tTreeEditor::popNewGaffsailClick() { AddNewSail(skGaff); }
+void tTreeEditor::popNewLateenSailClick() { AddNewSail(skLateen); }
+void tTreeEditor::popNewStaySailClick() { AddNewSail(skStay); }
+void tTreeEditor::popNewJibSailClick() { AddNewSail(skJib); }
 
-void TdlgShipViewer::AddNewSail(int Kind) {
+void tTreeEditor::AddNewSail(int Kind) {
   QTreeWidgetItem* mastNode = treeShip->currentItem();
   tMast* mast = NodeMast(mastNode);
-  if (!ShipAttached() || !mast) return;
+  if (!mDocument.HasShip() || !mast) return;
   const tNewSail& row = NewSailOf(Kind);
-  tSail& sail = Ship->AddSail(Kind, *mast);
+  tSail& sail = mDocument.Ship()->AddSail(Kind, *mast);
   const double length = mast->Length;
   sail.ReefCount = row.ReefCount;
   if (row.HeadWidth) sail.HeadWidth = *row.HeadWidth * length;
@@ -414,26 +438,25 @@ void TdlgShipViewer::AddNewSail(int Kind) {
   sail.Anchor = mast->Foot + tVector{static_cast<float>(std::cos(mast->Angle) * along + row.Side * 0.75 * mast->Diameter),
                                      0.0f, static_cast<float>(std::sin(mast->Angle) * along), 0.0f};
   QTreeWidgetItem* sailNode = AddPartNode(*mastNode, sail, 0);
-  Ship->Rebuild();
+  mDocument.Ship()->Rebuild();
   sailNode->setText(0, FromWindows1252(sail.Name));
-  FillManoeuvreLists();
   mastNode->setExpanded(true);
   treeShip->setCurrentItem(sailNode);
-  ShowTreeEdit(QString::fromLatin1(row.Edit));
+  ShowTreeEdit(tShipChange::Sails, QString::fromLatin1(row.Edit));
 }
 
-void TdlgShipViewer::popDeleteClick() {
+void tTreeEditor::popDeleteClick() {
   QTreeWidgetItem* node = treeShip->currentItem();
   tMast* mast = NodeMast(node);
   tSail* sail = NodeSail(node);
-  if (!ShipAttached() || (!mast && !sail)) return;
+  if (!mDocument.HasShip() || (!mast && !sail)) return;
   if (mast) {
-    const tShip::tCarried carried = Ship->CarriedBy(*mast);
+    const tShip::tCarried carried = mDocument.Ship()->CarriedBy(*mast);
     QStringList what;
     if (carried.Masts > 0) what << Counted(carried.Masts, QStringLiteral("mast"), QStringLiteral("masts"));
     if (carried.Sails > 0) what << Counted(carried.Sails, QStringLiteral("sail"), QStringLiteral("sails"));
     if (!what.isEmpty() &&
-        mPrompter->Confirm(this, QStringLiteral("Delete mast '%1' with %2 standing on it?")
+        mPrompter.Confirm(&mWindow, QStringLiteral("Delete mast '%1' with %2 standing on it?")
                                      .arg(ShownFileText(FromWindows1252(mast->Name), tFileTextPart::Whole),
                                           what.join(QStringLiteral(" and ")))) != QMessageBox::Yes)
       return;
@@ -445,49 +468,50 @@ void TdlgShipViewer::popDeleteClick() {
     DeleteMast(mast);
   else
     DeleteSail(sail);
-  Ship->Rebuild();
-  FillManoeuvreLists();
-  ShowTreeEdit(what);
+  mDocument.Ship()->Rebuild();
+  ShowTreeEdit(tShipChange::Sails, what);
 }
 
-void TdlgShipViewer::DeleteMast(tMast* M) {
+void tTreeEditor::DeleteMast(tMast* M) {
   if (!M) return;
-  Ship->DeleteMast(*M);
-  RemoveLostNodes(*treeShip, *Ship);
+  mDocument.Ship()->DeleteMast(*M);
+  RemoveLostNodes(*treeShip, *mDocument.Ship());
 }
 
-void TdlgShipViewer::DeleteSail(tSail* S) {
+void tTreeEditor::DeleteSail(tSail* S) {
   if (!S) return;
-  Ship->DeleteSail(*S);
-  RemoveLostNodes(*treeShip, *Ship);
+  mDocument.Ship()->DeleteSail(*S);
+  RemoveLostNodes(*treeShip, *mDocument.Ship());
 }
 
-void TdlgShipViewer::MoveSail(QTreeWidgetItem* SailNode, QTreeWidgetItem* MastNode) {
+void tTreeEditor::MoveSail(QTreeWidgetItem* SailNode, QTreeWidgetItem* MastNode) {
   tSail* sail = NodeSail(SailNode);
   tMast* mast = NodeMast(MastNode);
   if (!sail || !mast) return;
-  const bool rehung = Ship->MoveSail(*sail, *mast);
+  const bool rehung = mDocument.Ship()->MoveSail(*sail, *mast);
   MoveNode(*SailNode, *MastNode, 0);
   if (!rehung) {
-    ShowSelectedPanel();
+    mDocument.SetOutline(OutlineOf(*treeShip, *mDocument.Ship()));
+    emit PanelRequested();
     return;
   }
-  Ship->Rebuild();
-  ShowTreeEdit(QStringLiteral("Move sail"));
+  mDocument.Ship()->Rebuild();
+  ShowTreeEdit(tShipChange::Shape, QStringLiteral("Move sail"));
 }
 
-void TdlgShipViewer::MoveMast(QTreeWidgetItem* MastNode, QTreeWidgetItem* TargetNode) {
+void tTreeEditor::MoveMast(QTreeWidgetItem* MastNode, QTreeWidgetItem* TargetNode) {
   tMast* mast = NodeMast(MastNode);
   tMast* onto = NodeMast(TargetNode);
   const bool ontoShip = NodeKind(TargetNode) == tTreeNodeKind::Ship;
   if (!mast || (!onto && !ontoShip) || (onto && (onto == mast || StandsOn(*onto, *mast)))) return;
   // Dropped on what it stands on already, it keeps its place: only the node moves.
-  const bool reseated = Ship->MoveMast(*mast, onto);
+  const bool reseated = mDocument.Ship()->MoveMast(*mast, onto);
   MoveNode(*MastNode, *TargetNode, -1);
   if (!reseated) {
-    ShowSelectedPanel();
+    mDocument.SetOutline(OutlineOf(*treeShip, *mDocument.Ship()));
+    emit PanelRequested();
     return;
   }
-  Ship->Rebuild();
-  ShowTreeEdit(QStringLiteral("Move mast"));
+  mDocument.Ship()->Rebuild();
+  ShowTreeEdit(tShipChange::Shape, QStringLiteral("Move mast"));
 }

@@ -28,7 +28,6 @@
 #include "ShipFile.h"
 #include "ShownText.h"
 #include "Text1252.h"
-#include "dlgShipViewerU.h"
 
 namespace {
 
@@ -336,25 +335,4 @@ void tPolarDialog::btExportCsvClick() {
   if (!file.open(QIODevice::WriteOnly) || file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size()) ||
       !file.commit())
     mPrompter.ShowError(this, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-}
-
-// --- The window's command ----------------------------------------------------------------------
-
-void TdlgShipViewer::PolarDiagram1Click() {
-  if (!ShipAttached()) return;
-  // The dialog computes on the ship as its file would hold it: a copy of its own, untouched by
-  // edits, a new ship or the window closing meanwhile.
-  std::string text;
-  try {
-    text = FormatShipFile(*Ship);
-  } catch (const tShipFileError& error) {
-    mPrompter->ShowError(this, ShownFileText(FromWindows1252(error.what())));
-    return;
-  }
-  if (dlgPolar) dlgPolar->close();
-  dlgPolar = new tPolarDialog(std::move(text), ShownFileText(FromWindows1252(Ship->Name), tFileTextPart::Whole),
-                              *mPrompter, this);
-  dlgPolar->setAttribute(Qt::WA_DeleteOnClose);
-  dlgPolar->show();
-  dlgPolar->btComputeClick();
 }

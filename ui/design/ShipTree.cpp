@@ -60,7 +60,7 @@ QTreeWidgetItem* AddPartNode(QTreeWidgetItem& parent, tShipPart& part, int index
   return node;
 }
 
-QTreeWidgetItem* BuildShipTree(QTreeWidget& tree, tShip& ship) {
+QTreeWidgetItem* BuildShipTree(QTreeWidget& tree, tShip& ship, const tShipOutline& outline) {
   auto* root = new QTreeWidgetItem(&tree, {FromWindows1252(ship.Name)});
   root->setData(0, ShipRole, QVariant::fromValue(static_cast<void*>(&ship)));
   root->setFlags(root->flags() | Qt::ItemIsEditable);
@@ -68,13 +68,96 @@ QTreeWidgetItem* BuildShipTree(QTreeWidget& tree, tShip& ship) {
   QTreeWidgetItem* hullNode = ship.Hull ? AddPartNode(*root, *ship.Hull) : nullptr;
   if (ship.Rudder) AddPartNode(hullNode ? *hullNode : *root, *ship.Rudder);
 
-  // Every mast goes directly under the root, also one that stands on another mast.
-  for (const auto& mast : ship.Masts) {
-    QTreeWidgetItem* mastNode = AddPartNode(*root, *mast);
-    for (const auto& sail : ship.Sails)
-      if (sail->Mast == mast.get()) AddPartNode(*mastNode, *sail);
+  // The outline's nodes where they fit the ship; a parent always comes before what hangs under it.
+  std::vector<QTreeWidgetItem*> mastNodes(ship.Masts.size(), nullptr);
+  std::vector<bool> sailPlaced(ship.Sails.size(), false);
+  const auto mastIndex = [&ship](const tMast* mast) {
+    for (std::size_t i = 0; i < ship.Masts.size(); ++i)
+      if (ship.Masts[i].get() == mast) return static_cast<int>(i);
+    return -1;
+  };
+  const auto placedMast = [&mastNodes](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < mastNodes.size() ? mastNodes[static_cast<std::size_t>(index)] : nullptr;
+  };
+  for (const tOutlineNode& node : outline) {
+    if (node.Index < 0) continue;
+    const auto index = static_cast<std::size_t>(node.Index);
+    if (node.Kind == tOutlineNode::tKind::Mast) {
+      if (index >= ship.Masts.size() || mastNodes[index]) continue;
+      const tMast& mast = *ship.Masts[index];
+      QTreeWidgetItem* parent = node.Parent < 0 ? root : placedMast(node.Parent);
+      if (!parent || (node.Parent >= 0 && mastIndex(mast.SupportingMast) != node.Parent)) continue;
+      mastNodes[index] = AddPartNode(*parent, *ship.Masts[index]);
+    } else {
+      if (index >= ship.Sails.size() || sailPlaced[index]) continue;
+      tSail& sail = *ship.Sails[index];
+      QTreeWidgetItem* parent = placedMast(node.Parent);
+      if (!parent || mastIndex(sail.Mast) != node.Parent) continue;
+      AddPartNode(*parent, sail);
+      sailPlaced[index] = true;
+    }
+  }
+  // The rest as loaded: every mast directly under the root, also one that stands on another mast.
+  for (std::size_t m = 0; m < ship.Masts.size(); ++m)
+    if (!mastNodes[m]) mastNodes[m] = AddPartNode(*root, *ship.Masts[m]);
+  for (std::size_t s = 0; s < ship.Sails.size(); ++s) {
+    if (sailPlaced[s]) continue;
+    if (QTreeWidgetItem* mastNode = placedMast(mastIndex(ship.Sails[s]->Mast))) AddPartNode(*mastNode, *ship.Sails[s]);
   }
   return root;
+}
+
+namespace {
+
+template <class tPart>
+std::size_t IndexIn(const std::vector<std::unique_ptr<tPart>>& parts, const tShipPart* part) {
+  std::size_t i = 0;
+  while (i < parts.size() && parts[i].get() != part) ++i;
+  return i;
+}
+
+void AddOutline(const QTreeWidgetItem& node, int parent, const tShip& ship, tShipOutline& outline) {
+  for (int i = 0; i < node.childCount(); ++i) {
+    const QTreeWidgetItem& child = *node.child(i);
+    const tTreeNodeKind kind = NodeKind(&child);
+    const tShipPart* part = NodeObject(&child).Part;
+    if (kind == tTreeNodeKind::Mast) {
+      const int index = static_cast<int>(IndexIn(ship.Masts, part));
+      outline.push_back({tOutlineNode::tKind::Mast, index, parent});
+      AddOutline(child, index, ship, outline);
+    } else if (kind == tTreeNodeKind::Sail) {
+      outline.push_back({tOutlineNode::tKind::Sail, static_cast<int>(IndexIn(ship.Sails, part)), parent});
+    }
+  }
+}
+
+}  // namespace
+
+tShipOutline OutlineOf(const QTreeWidget& tree, const tShip& ship) {
+  tShipOutline outline;
+  if (const QTreeWidgetItem* root = tree.topLevelItem(0)) AddOutline(*root, -1, ship, outline);
+  return outline;
+}
+
+tTreeNodeKey KeyOf(const tShip& ship, const QTreeWidgetItem* node) {
+  const tTreeNodeKind kind = NodeKind(node);
+  const tShipPart* part = NodeObject(node).Part;
+  if (kind == tTreeNodeKind::Mast) return {kind, IndexIn(ship.Masts, part)};
+  if (kind == tTreeNodeKind::Sail) return {kind, IndexIn(ship.Sails, part)};
+  return {kind, 0};
+}
+
+QTreeWidgetItem* NodeOfKey(const QTreeWidget& tree, const tShip& ship, const tTreeNodeKey& key) {
+  const tShipPart* part = nullptr;
+  switch (key.Kind) {
+    case tTreeNodeKind::Ship: return tree.topLevelItem(0);
+    case tTreeNodeKind::Hull: part = ship.Hull.get(); break;
+    case tTreeNodeKind::Rudder: part = ship.Rudder.get(); break;
+    case tTreeNodeKind::Mast: part = key.Index < ship.Masts.size() ? ship.Masts[key.Index].get() : nullptr; break;
+    case tTreeNodeKind::Sail: part = key.Index < ship.Sails.size() ? ship.Sails[key.Index].get() : nullptr; break;
+    case tTreeNodeKind::None: break;
+  }
+  return FindPartNode(tree, part);
 }
 
 QTreeWidgetItem* FindPartNode(const QTreeWidget& tree, const tShipPart* part) {

@@ -1,9 +1,9 @@
-// The hull, rudder, mast and sail panels of the "Ship" page: their controls, how a control shows
-// a model value and stores it back, and the change handlers.
+// The panels of the "Ship" page: their controls, how a control shows a model value and stores it
+// back, the change handlers, and the choice of the panel shown.
 //
 //   fields      the controls of each panel with their scales and model fields
-//   layout      CreatePropertyPanels
-//   filling     FillHullPanel, FillRudderPanel, FillMastPanel, FillSailPanel
+//   layout      CreatePanels
+//   filling     ShowPanel, FillHullPanel, FillRudderPanel, FillMastPanel, FillSailPanel
 //   handlers    OnHullChange, OnRudderChange, OnMastChange / OnTrimMast,
 //               OnSailChange / OnTrimSail / seGroupChange
 //
@@ -13,6 +13,9 @@
 // until that very field is edited.
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +34,9 @@
 #include "NamedWidget.h"
 #include "ShipTree.h"
 #include "Text1252.h"
-#include "dlgShipViewerU.h"
+#include "PlanDrawings.h"
+#include "PropertyPanels.h"
+#include "ShipDocument.h"
 
 namespace {
 
@@ -121,7 +126,7 @@ bool StoreField(std::span<const tField<tPart>> fields, const QObject* Sender, tP
   return true;
 }
 
-std::array<tField<tHull>, 8> HullFields(const TdlgShipViewer& w) {
+std::array<tField<tHull>, 8> HullFields(const tPropertyPanels& w) {
   return {{
       {w.seLength, tScale::Tenths, [](const tHull& h) { return h.Length; }, [](tHull& h, double v) { h.Length = v; }},
       {w.seWidth, tScale::Tenths, [](const tHull& h) { return h.Beam; }, [](tHull& h, double v) { h.Beam = v; }},
@@ -140,7 +145,7 @@ std::array<tField<tHull>, 8> HullFields(const TdlgShipViewer& w) {
 }
 
 // Derived values the hull panel shows and never stores.
-std::array<tField<tHull>, 3> HullReadOnlyFields(const TdlgShipViewer& w) {
+std::array<tField<tHull>, 3> HullReadOnlyFields(const tPropertyPanels& w) {
   constexpr auto none = [](tHull&, double) {};
   return {{
       {w.seStructure, tScale::Thousands, [](const tHull& h) { return h.Mass; }, none},
@@ -149,13 +154,13 @@ std::array<tField<tHull>, 3> HullReadOnlyFields(const TdlgShipViewer& w) {
   }};
 }
 
-std::array<tField<tRudder>, 1> RudderFields(const TdlgShipViewer& w) {
+std::array<tField<tRudder>, 1> RudderFields(const tPropertyPanels& w) {
   return {{
       {w.seRudderArea, tScale::Hundredths, [](const tRudder& r) { return r.Area; }, [](tRudder& r, double v) { r.Area = v; }},
   }};
 }
 
-std::array<tField<tMast>, 5> MastFields(const TdlgShipViewer& w) {
+std::array<tField<tMast>, 5> MastFields(const tPropertyPanels& w) {
   return {{
       {w.seMastLength, tScale::Tenths, [](const tMast& m) { return m.Length; }, [](tMast& m, double v) { m.Length = v; }},
       {w.seDiametre, tScale::Hundredths, [](const tMast& m) { return m.Diameter; },
@@ -170,7 +175,7 @@ std::array<tField<tMast>, 5> MastFields(const TdlgShipViewer& w) {
 }
 
 // In the order the sail panel is filled.
-std::array<tField<tSail>, 7> SailFields(const TdlgShipViewer& w) {
+std::array<tField<tSail>, 7> SailFields(const tPropertyPanels& w) {
   return {{
       {w.seSailHeight, tScale::Tenths, [](const tSail& s) { return s.Heights[0]; },
        [](tSail& s, double v) { s.Heights[0] = v; }},
@@ -310,9 +315,42 @@ class tPanelGrid {
 
 constexpr int TonnesMaximum = 1000000000;
 
+QGroupBox* AddPropertyPanel(QGridLayout& page, const char* name, const QString& caption) {
+  auto* panel = Named<QGroupBox>(name, caption);
+  panel->hide();
+  page.addWidget(panel, 0, 0);  // all panels share the page; one is shown at a time
+  return panel;
+}
+
 }  // namespace
 
-void TdlgShipViewer::CreatePropertyPanels() {
+tPropertyPanels::tPropertyPanels(tShipDocument& document, tPlanDrawings& plans, const QTreeWidget& tree, QWidget& page)
+    : mDocument(document), mPlans(plans), mTree(tree) {
+  setObjectName(QStringLiteral("PropertyPanels"));
+  CreatePanels(page);
+  // A replaced ship's parts are gone: no panel may write into them.
+  connect(&mDocument, &tShipDocument::ShipAboutToBeReplaced, this, [this] { mPanelPart = nullptr; });
+}
+
+void tPropertyPanels::CreatePanels(QWidget& page) {
+  auto* shipPage = new QGridLayout(&page);
+  shipPage->setContentsMargins(2, 1, 2, 1);
+  grpHull = AddPropertyPanel(*shipPage, "grpHull", QStringLiteral("Hull"));
+  grpShip = AddPropertyPanel(*shipPage, "grpShip", QStringLiteral("Ship"));
+  grpMast = AddPropertyPanel(*shipPage, "grpMast", QStringLiteral("Mast"));
+  grpSail = AddPropertyPanel(*shipPage, "grpSail", QStringLiteral("Sail"));
+  grpRudder = AddPropertyPanel(*shipPage, "grpRudder", QStringLiteral("Rudder"));
+  auto* shipButtons = new QHBoxLayout(grpShip);
+  btRebuild = Named<QPushButton>("btRebuild", QStringLiteral("&Rebuild 3D ship"));
+  btSailGroups = Named<QPushButton>("btSailGroups", QStringLiteral("Assign sail &groups"));
+  shipButtons->addWidget(btRebuild);
+  shipButtons->addWidget(btSailGroups);
+  shipButtons->addStretch(1);
+  connect(btSailGroups, &QPushButton::clicked, this, &tPropertyPanels::btSailGroupsClick);
+  pnlNoShip = Named<QWidget>("pnlNoShip");
+  pnlNoShip->hide();
+  shipPage->addWidget(pnlNoShip, 0, 0);
+
   {
     seLength = NewSpin("seLength", 1, 1000, 1);
     seWidth = NewSpin("seWidth", 1, 1000, 1);
@@ -406,26 +444,26 @@ void TdlgShipViewer::CreatePropertyPanels() {
 
 // --- filling ---------------------------------------------------------------------------------
 
-void TdlgShipViewer::FillHullPanel(const tHull& hull) {
+void tPropertyPanels::FillHullPanel(const tHull& hull) {
   const auto fields = HullFields(*this);
   FillFields<tHull>(fields, hull);
   const auto derived = HullReadOnlyFields(*this);
   FillFields<tHull>(derived, hull);
 }
 
-void TdlgShipViewer::FillRudderPanel(const tRudder& rudder) {
+void tPropertyPanels::FillRudderPanel(const tRudder& rudder) {
   const auto fields = RudderFields(*this);
   FillFields<tRudder>(fields, rudder);
   // The label follows the field even while the panel is filled (the handler's first steps).
   OnRudderChange(seRudderArea);
 }
 
-void TdlgShipViewer::FillMastPanel(const tMast& mast) {
+void tPropertyPanels::FillMastPanel(const tMast& mast) {
   const auto fields = MastFields(*this);
   FillFields<tMast>(fields, mast);
 }
 
-void TdlgShipViewer::FillSailPanel(const tSail& sail) {
+void tPropertyPanels::FillSailPanel(const tSail& sail) {
   edSailType->setText(FromWindows1252(std::string(sail.KindName())));
   const auto fields = SailFields(*this);
   FillFields<tSail>(fields, sail);
@@ -439,34 +477,97 @@ void TdlgShipViewer::FillSailPanel(const tSail& sail) {
                                                               : QStringLiteral("Head width [dm]:"));
 }
 
-tShipPart* TdlgShipViewer::EditedPart(const QGroupBox* Panel) const {
-  if (!ShipAttached() || Panel->isHidden()) return nullptr;
-  tShipPart* part = NodeObject(treeShip->currentItem()).Part;
+tShipPart* tPropertyPanels::EditedPart(const QGroupBox* Panel) const {
+  const tShip* ship = mDocument.Ship();
+  if (!ship || Panel->isHidden()) return nullptr;
+  tShipPart* part = NodeObject(mTree.currentItem()).Part;
   return part && part == mPanelPart ? part : nullptr;
+}
+
+void tPropertyPanels::ShowPanel(QGroupBox* Panel) {
+  const QScopedValueRollback<bool> filling(FillingControls, true);
+  const QTreeWidgetItem* node = mTree.currentItem();
+  tShipPart* part = NodeObject(node).Part;
+  // The panel shown always belongs to the selected node, whichever panel was asked for.
+  if (dynamic_cast<tHull*>(part)) Panel = grpHull;
+  else if (dynamic_cast<tRudder*>(part)) Panel = grpRudder;
+  else if (dynamic_cast<tMast*>(part)) Panel = grpMast;
+  else if (dynamic_cast<tSail*>(part)) Panel = grpSail;
+  else Panel = grpShip;
+  mPanelPart = part;
+
+  // The panel keeps showing while it is refilled, so a field being edited keeps the focus.
+  for (QGroupBox* panel : {grpHull, grpShip, grpMast, grpSail, grpRudder})
+    if (panel != Panel) panel->hide();
+  pnlNoShip->hide();
+  Panel->setTitle(node ? node->text(0) : QString());
+  Panel->show();
+  mPlans.HideReport();
+  if (Panel == grpShip) {
+    mPlans.ShowReport();
+  } else if (Panel == grpHull) {
+    FillHullPanel(static_cast<const tHull&>(*part));
+    mPlans.DrawPlans({LongitudinalPlane, HullTransversalPlane, HullSagittalPlane}, nullptr);
+  } else if (Panel == grpRudder) {
+    FillRudderPanel(static_cast<const tRudder&>(*part));
+  } else if (Panel == grpMast) {
+    FillMastPanel(static_cast<const tMast&>(*part));
+    mPlans.DrawPlans({SagittalPlane}, part);
+  } else {
+    FillSailPanel(static_cast<const tSail&>(*part));
+    // The rig seen from the side, with the sail outlined.
+    mPlans.DrawPlans({SagittalPlane}, part);
+  }
+}
+
+void tPropertyPanels::ShowSelectedPanel() {
+  switch (NodeKind(mTree.currentItem())) {
+    case tTreeNodeKind::Ship: ShowPanel(grpShip); break;
+    case tTreeNodeKind::Hull: ShowPanel(grpHull); break;
+    case tTreeNodeKind::Rudder: ShowPanel(grpRudder); break;
+    case tTreeNodeKind::Mast: ShowPanel(grpMast); break;
+    case tTreeNodeKind::Sail: ShowPanel(grpSail); break;
+    case tTreeNodeKind::None: break;
+  }
+}
+
+void tPropertyPanels::ShowNoShip() {
+  // Nothing is shown for a ship without hull; the page offers New ship and Load ship instead.
+  for (QGroupBox* panel : {grpHull, grpShip, grpMast, grpSail, grpRudder}) panel->hide();
+  mPanelPart = nullptr;
+  mPlans.HideReport();
+  pnlNoShip->show();
+}
+
+void tPropertyPanels::btSailGroupsClick() {
+  tShip* ship = mDocument.Ship();
+  if (!ship) return;
+  ship->AssignSailGroups();
+  mDocument.Edited(tShipChange::Sails, QStringLiteral("Assign sail groups"));
 }
 
 // --- handlers --------------------------------------------------------------------------------
 
-void TdlgShipViewer::OnHullChange(QObject* Sender) {
+void tPropertyPanels::OnHullChange(QObject* Sender) {
   if (FillingControls) return;
   auto* hull = dynamic_cast<tHull*>(EditedPart(grpHull));
   if (!hull) return;
+  tShip& ship = *mDocument.Ship();
   // The number of guns is stored nowhere; its change only rebuilds.
   const auto fields = HullFields(*this);
   const bool stored = StoreField<tHull>(fields, Sender, *hull);
-  Ship->Rebuild();
-  ShipObject->BuildScene();
-  RefreshOverlays();
-  Ship->Step(0.0001);  // recomputes the forces and lays the ship at its new draught
-  ShipObject->UpdatePose();
+  ship.Rebuild();
+  ship.Step(0.0001);  // recomputes the forces and lays the ship at its new draught
   ShowPanel(grpHull);
   if (stored) {
     const auto [what, key] = EditStep("hull", QStringLiteral("hull"), Sender);
-    RecordShipEdit(what, key);
+    mDocument.Edited(tShipChange::Shape, what, key);
+  } else {
+    mDocument.Changed(tShipChange::Shape);
   }
 }
 
-void TdlgShipViewer::OnRudderChange(QObject* Sender) {
+void tPropertyPanels::OnRudderChange(QObject* Sender) {
   lblRudderArea->setText(QStringLiteral("= %1 sq m").arg(FromWindows1252(
       FormatGeneral(seRudderArea->value() / 100.0, 1, ReportSeparators(QLocale::system())))));
   if (FillingControls) return;
@@ -475,85 +576,73 @@ void TdlgShipViewer::OnRudderChange(QObject* Sender) {
   const auto fields = RudderFields(*this);
   if (!StoreField<tRudder>(fields, Sender, *rudder)) return;
   rudder->Build();  // its mass follows the area
-  Ship->RefreshGeometry();
-  ShipObject->BuildScene();
-  RefreshOverlays();
-  ShipObject->UpdatePose();
+  mDocument.Ship()->RefreshGeometry();
   ShowPanel(grpRudder);
-  UpdateInstruments();
   const auto [what, key] = EditStep("rudder", QStringLiteral("rudder"), Sender);
-  RecordShipEdit(what, key);
+  mDocument.Edited(tShipChange::Shape, what, key);
 }
 
-void TdlgShipViewer::OnTrimMast(QObject* Sender) {
+void tPropertyPanels::OnTrimMast(QObject* Sender) {
   TrimOnly = true;
   OnMastChange(Sender);
 }
 
-void TdlgShipViewer::OnMastChange(QObject* Sender) {
+void tPropertyPanels::OnMastChange(QObject* Sender) {
   // Only the change that set it is light, also when this one is ignored.
   const bool trimOnly = std::exchange(TrimOnly, false);
   if (FillingControls) return;
   auto* mast = dynamic_cast<tMast*>(EditedPart(grpMast));
   if (!mast) return;
+  tShip& ship = *mDocument.Ship();
   const float oldX = mast->Foot.x, oldZ = mast->Foot.z;
   const double oldLength = mast->Length;
   const auto fields = MastFields(*this);
   if (!StoreField<tMast>(fields, Sender, *mast)) return;
   // What stands on the mast follows its foot and its nominal top; a new angle alone moves nothing.
   if (mast->Foot.x != oldX || mast->Foot.z != oldZ || mast->Length != oldLength)
-    Ship->MoveDependents(*mast, static_cast<double>(mast->Foot.x) - oldX,
-                   (mast->Foot.z + mast->Length) - (oldZ + oldLength));
+    ship.MoveDependents(*mast, static_cast<double>(mast->Foot.x) - oldX, (mast->Foot.z + mast->Length) - (oldZ + oldLength));
   if (trimOnly) {
-    Ship->RefreshGeometry();
-    Ship->UpdateSailPlan();  // the shading grid spans the moved sails
-    ShipObject->UpdatePartPositions();
+    ship.RefreshGeometry();
+    ship.UpdateSailPlan();  // the shading grid spans the moved sails
   } else {
-    Ship->Rebuild();
-    ShipObject->BuildScene();
+    ship.Rebuild();
   }
-  RefreshOverlays();
-  ShipObject->UpdatePose();
   ShowPanel(grpMast);
-  UpdateInstruments();
-  const auto [what, key] = EditStep("mast", IndexKey("mast", Ship->Masts, mast), Sender);
-  RecordShipEdit(what, key);
+  const auto [what, key] = EditStep("mast", IndexKey("mast", ship.Masts, mast), Sender);
+  mDocument.Edited(trimOnly ? tShipChange::Positions : tShipChange::Shape, what, key);
 }
 
-void TdlgShipViewer::OnTrimSail(QObject* Sender) {
+void tPropertyPanels::OnTrimSail(QObject* Sender) {
   TrimOnly = true;
   OnSailChange(Sender);
 }
 
-void TdlgShipViewer::seGroupChange(QObject* Sender) {
-  OnTrimSail(Sender);
-  if (FillingControls || !ShipAttached()) return;
-  Ship->BuildSailGroups();
-  FillManoeuvreLists();
-}
+void tPropertyPanels::seGroupChange(QObject* Sender) { OnTrimSail(Sender); }
 
-void TdlgShipViewer::OnSailChange(QObject* Sender) {
+void tPropertyPanels::OnSailChange(QObject* Sender) {
   const bool trimOnly = std::exchange(TrimOnly, false);
   if (FillingControls) return;
   auto* sail = dynamic_cast<tSail*>(EditedPart(grpSail));
   if (!sail) return;
+  tShip& ship = *mDocument.Ship();
   const auto fields = SailFields(*this);
   if (!StoreField<tSail>(fields, Sender, *sail)) return;
   // Every change of a sail sets its reef heights from its height.
   constexpr std::array<double, 3> reefRatios = {0.9, 0.8, 0.7};
   for (std::size_t reef = 1; reef <= 3; ++reef) sail->Heights[reef] = reefRatios[reef - 1] * sail->Heights[0];
+  tShipChanges changes = trimOnly ? tShipChange::Positions : tShipChange::Shape;
   if (trimOnly) {
-    Ship->RefreshGeometry();
-    Ship->UpdateSailPlan();  // the shading grid spans the moved sail
-    ShipObject->UpdatePartPositions();
+    ship.RefreshGeometry();
+    ship.UpdateSailPlan();  // the shading grid spans the moved sail
   } else {
-    Ship->Rebuild();
-    ShipObject->BuildScene();
+    ship.Rebuild();
   }
-  RefreshOverlays();
-  ShipObject->UpdatePose();
+  if (Sender == seGroup) {
+    // A new group number rebuilds the groups, and the manoeuvre lists offer them.
+    ship.BuildSailGroups();
+    changes |= tShipChange::Sails;
+  }
   ShowPanel(grpSail);
-  UpdateInstruments();
-  const auto [what, key] = EditStep("sail", IndexKey("sail", Ship->Sails, sail), Sender);
-  RecordShipEdit(what, key);
+  const auto [what, key] = EditStep("sail", IndexKey("sail", ship.Sails, sail), Sender);
+  mDocument.Edited(changes, what, key);
 }

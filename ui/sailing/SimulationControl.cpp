@@ -1,0 +1,177 @@
+// Run, Stop, Step and Reset, the frames of the simulation and their speed, and the Situation page.
+
+#include "SimulationControl.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "FrameClock.h"
+#include "NeedleGauge.h"
+#include "PolarDialog.h"
+#include "Prompter.h"
+#include "SceneViewer.h"
+#include "ShipFile.h"
+#include "ShipView.h"
+#include "ShownText.h"
+#include "Situation.h"
+#include "Text1252.h"
+
+tSimulationControl::tSimulationControl(tShipDocument& document, tShipView& view, tPrompter& prompter,
+                                       tDialogFolder& folder, QWidget& situationPage, QWidget& simulationPage,
+                                       QWidget& window)
+    : mDocument(document), mView(view), mPrompter(prompter), mFolder(folder), mWindow(window) {
+  setObjectName(QStringLiteral("SimulationControl"));
+  CreatePages(situationPage, simulationPage);
+  connect(&mDocument, &tShipDocument::ShipReplaced, this, &tSimulationControl::OnShipReplaced);
+  connect(&mDocument, &tShipDocument::ShipChanged, this, &tSimulationControl::OnShipChanged);
+  connect(&mView, &tShipView::InstrumentsUpdated, this, &tSimulationControl::UpdateGauge);
+  for (QAction* command : {acRun, acStep, acReset, PolarDiagram1}) command->setEnabled(mDocument.HasShip());
+}
+
+tSimulationControl::~tSimulationControl() {
+  // No frame or timer tick may run into a half-destroyed window.
+  Cadencer->SetEnabled(false);
+  TimerTrajectory->stop();
+  delete dlgPolar;  // cancels and waits for its computation
+}
+
+bool tSimulationControl::Running() const { return acRun->isChecked(); }
+
+void tSimulationControl::HoldFrames(bool held) { Cadencer->SetEnabled(held || btRun->isChecked()); }
+
+void tSimulationControl::OnShipReplaced(tShipDocument::tReplace how) {
+  // Undo and redo keep the ship's motion, and so its run; any other new ship starts afresh.
+  if (how != tShipDocument::tReplace::Restored) ClearTrajectoryRecord();
+  const bool shown = mDocument.HasShip();
+  for (QAction* command : {acRun, acStep, acReset, PolarDiagram1}) command->setEnabled(shown);
+  FillManoeuvreLists();
+}
+
+void tSimulationControl::OnShipChanged(tShipChanges changes) {
+  if (changes.testFlag(tShipChange::Sails)) FillManoeuvreLists();
+}
+
+void tSimulationControl::acRunExecute() {
+  // What is typed in a field belongs to the ship that sails.
+  if (!mView.ShipShown() || !mDocument.CommitPendingEdits()) {
+    acStop->setChecked(true);
+    return;
+  }
+  acRun->setChecked(true);
+  Cadencer->SetEnabled(true);
+}
+
+void tSimulationControl::acStopExecute() {
+  acStop->setChecked(true);
+  Cadencer->SetEnabled(false);
+}
+
+void tSimulationControl::acStepExecute() {
+  if (!mView.ShipShown() || !mDocument.CommitPendingEdits()) return;
+  acRun->setChecked(true);
+  // Half a second of simulated time whatever the speed: a step is a unit the user can count on.
+  AdvanceSimulation(0.5);
+  TimerTrajectoryTimer();
+  acStop->setChecked(true);
+  mView.glsViewer->update();
+}
+
+void tSimulationControl::acResetExecute() {
+  acStop->setChecked(true);
+  if (!mView.ShipShown()) return;
+  mDocument.Ship()->ResetMotion();
+  mView.ClearTrajectory();
+  ClearTrajectoryRecord();
+  mView.ShowMotion();
+}
+
+void tSimulationControl::CadencerProgress(double DeltaTime, double /*NewTime*/) {
+  // The mouse-look step of the camera comes first.
+  emit FrameStarted();
+  // At x8 a frame capped at 1 s stands for 8 s: the sub-steps keep every step short.
+  AdvanceSimulation(DeltaTime * SimulationSpeed());
+}
+
+void tSimulationControl::AdvanceSimulation(double SimulatedTime) {
+  if (!mView.ShipShown()) return;
+  tShip& ship = *mDocument.Ship();
+  if (Running()) {
+    StepInSubSteps(ship, SimulatedTime);
+    if (ckStaticShip->isChecked()) HoldAtOrigin(ship);
+    if (SimulatedTime > 0.0) RecordTrajectoryFrame(SimulatedTime);
+  }
+  mView.ShowMotion();
+}
+
+void tSimulationControl::UpdateGauge() {
+  const tShip* ship = mDocument.Ship();
+  // Full deflection at 1.25 deg/s; turning to port swings the needle left.
+  ggRudderFeedback->SetProgress(mView.ShipShown() ? -RadToDeg(ship->YawRate) * 800.0 : 0.0);
+}
+
+void tSimulationControl::TimerTrajectoryTimer() {
+  if (!Running()) return;
+  mView.AddTrajectoryPoint();
+}
+
+void tSimulationControl::OnEnvironmentChange() {
+  const QChar degree(0x00B0);
+  lblSpeedX->setText(QStringLiteral("%1 m/s").arg(tbSpeedX->value()));
+  lblSpeedY->setText(QStringLiteral("%1 m/s").arg(tbSpeedY->value()));
+  lblSpeedR->setText(QStringLiteral("%1 %2/s").arg(tbSpeedR->value()).arg(degree));
+  lblHeading->setText(QStringLiteral("%1 %2").arg(tbHeading->value()).arg(degree));
+  lblHeel->setText(QStringLiteral("%1 %2").arg(tbHeel->value()).arg(degree));
+  lblWindDir->setText(QStringLiteral("%1 %2").arg(tbWindDir->value()).arg(degree));
+  lblWindSpeed->setText(QStringLiteral("%1 m/s").arg(tbWindSpeed->value()));
+  if (!mView.ShipShown()) return;
+
+  ApplySituation(*mDocument.Ship(), {.SpeedX = static_cast<double>(tbSpeedX->value()),
+                                     .SpeedY = static_cast<double>(tbSpeedY->value()),
+                                     .RateOfTurnDeg = static_cast<double>(tbSpeedR->value()),
+                                     .HeadingDeg = static_cast<double>(tbHeading->value()),
+                                     .HeelDeg = static_cast<double>(tbHeel->value()),
+                                     .WindDirectionDeg = static_cast<double>(tbWindDir->value()),
+                                     .WindSpeed = static_cast<double>(tbWindSpeed->value())});
+  mView.ShipObject->UpdatePose();
+  mView.GLScene1.TurnSeaGridToWind(mDocument.World());
+  mView.UpdateInstruments();
+  mView.glsViewer->update();
+}
+
+double tSimulationControl::SimulationSpeed() const {
+  const double speed = cbSimulationSpeed->currentData().toDouble();
+  return speed > 0.0 ? speed : 1.0;
+}
+
+QString tSimulationControl::SimulationSpeedText() const { return cbSimulationSpeed->currentText(); }
+
+void tSimulationControl::cbSimulationSpeedChange() {
+  // The head-up text names any speed but real time; the next frame measures its time afresh anyway.
+  mView.SetSpeedText(SimulationSpeed() != 1.0 ? SimulationSpeedText() : QString());
+}
+
+void tSimulationControl::PolarDiagram1Click() {
+  if (!mView.ShipShown() || !mDocument.CommitPendingEdits()) return;
+  // The dialog computes on the ship as its file would hold it: a copy of its own, untouched by
+  // edits, a new ship or the window closing meanwhile.
+  const tShip& ship = *mDocument.Ship();
+  std::string text;
+  try {
+    text = FormatShipFile(ship);
+  } catch (const tShipFileError& error) {
+    mPrompter.ShowError(&mWindow, ShownFileText(FromWindows1252(error.what())));
+    return;
+  }
+  if (dlgPolar) dlgPolar->close();
+  dlgPolar = new tPolarDialog(std::move(text), ShownFileText(FromWindows1252(ship.Name), tFileTextPart::Whole), mPrompter,
+                              &mWindow);
+  dlgPolar->setAttribute(Qt::WA_DeleteOnClose);
+  dlgPolar->show();
+  dlgPolar->btComputeClick();
+}

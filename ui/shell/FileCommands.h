@@ -1,0 +1,75 @@
+#pragma once
+// tFileCommands: the ship file commands of the File menu (New ship, Load ship, Save ship, Save
+// ship as, the recent files, Exit), the other ways a ship file arrives (the command line, a drop,
+// the start-up ship), the unsaved-changes question and the offer of a ship left in a recovery
+// file. The document does the reading and writing; this part asks the user and reports errors.
+//
+// Every command that saves, loads, starts a new ship or closes first has the document commit
+// what is typed in a field; a refused field stops the command.
+
+#include <QObject>
+#include <QString>
+
+#include "ShipDocument.h"
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QWidget;
+class tDialogFolder;
+class tPrompter;
+class tRecentFiles;
+
+class tFileCommands final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the commands to `fileMenu`; `window` parents the dialogs and boxes.
+  tFileCommands(tShipDocument& document, tPrompter& prompter, tDialogFolder& folder, QMenu& fileMenu, QWidget& window);
+
+  // The start-up: a ship left by a run that did not close is offered first, then `openFile`
+  // (a file named on the command line), then the start-up ship "Knorr.ship" of the current
+  // folder, else New ship.
+  void StartUp(const QString& openFile);
+  // True when the current ship may be replaced or the window closed: nothing typed is refused,
+  // nothing is unsaved, or the user saved ("Save changes to ...?" answered Save and the save
+  // succeeded) or discarded it.
+  bool MaybeSaveChanges();
+  // Loads a file the user chose (menu, recent files, command line, drop): the caption, the save
+  // file name and the recent files follow it. False, after the error box, when it cannot be read.
+  bool OpenShipFile(const QString& fileName);
+
+  QAction* Newship1;
+  QAction* Loadship1;
+  QAction* Saveship1;
+  QAction* Saveshipas1;
+  QAction* Exit1;  // closes the window
+  tRecentFiles* RecentFiles;
+  QFileDialog* dlgOpenShip = nullptr;  // made at the first Load ship
+  QFileDialog* dlgSaveShip = nullptr;  // made at the first Save ship as
+
+ signals:
+  // The caption's name has changed: "Velaquin - " and this name.
+  void CaptionNameChanged(const QString& name);
+
+ public slots:
+  void Newship1Click();
+  void Loadship1Click();
+  void Saveship1Click();
+  void Saveshipas1Click();
+  void OpenRecentFile(const QString& fileName);
+
+ private:
+  QFileDialog& OpenShipDialog();
+  QFileDialog& SaveShipDialog();
+  bool SaveShipTo(const QString& fileName);
+  void ShowFileError(const std::exception& error);
+  // Offers a ship left by a run that did not close; true when it was recovered and is shown.
+  bool RecoverLeftShip();
+  void UpdateCommands();
+
+  tShipDocument& mDocument;
+  tPrompter& mPrompter;
+  tDialogFolder& mFolder;
+  QWidget& mWindow;
+};

@@ -1,0 +1,332 @@
+// The three cameras of the 3D view, the "&Camera" group with the a-loft and satellite views,
+// and the view's input: mouse-look while a button is held, the wheel, and the keys.
+
+#include "Cameras.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QWheelEvent>
+#include <functional>
+
+#include "NamedWidget.h"
+#include "SceneViewer.h"
+#include "ShipView.h"
+
+namespace {
+
+// The a-loft view is measured from the scene's vertical, so pressing it twice gives one view.
+const QVector3D SceneVertical(0.0f, 1.0f, 0.0f);
+// Seen from above, the scene's +z (the bow at heading 0) is the top of the view.
+const QVector3D TopOfViewFromAbove(0.0f, 0.0f, 1.0f);
+
+// Hands the events of the objects it watches to a function; true consumes the event.
+class tEventHook final : public QObject {
+ public:
+  explicit tEventHook(std::function<bool(QObject*, QEvent*)> handler) : mHandler(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override { return mHandler(watched, event); }
+
+ private:
+  std::function<bool(QObject*, QEvent*)> mHandler;
+};
+
+bool IsViewKey(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  return key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
+constexpr int WheelStep = 120;  // eighths of a degree: one notch of an ordinary wheel
+
+}  // namespace
+
+tCameras::tCameras(tShipView& view, QWidget& optionsPage, QWidget& window)
+    : mView(view), mWindow(window) {
+  setObjectName(QStringLiteral("Cameras"));
+  const auto action = [this](const char* name, const QString& caption, const QKeySequence& shortcut) {
+    auto* result = Named<QAction>(name, caption, this);
+    result->setShortcut(shortcut);
+    result->setProperty("category", QStringLiteral("Camera"));
+    result->setCheckable(true);
+    return result;
+  };
+  acCamFree = action("acCamFree", QStringLiteral("&Free"), Qt::Key_F2);
+  acCamTracking = action("acCamTracking", QStringLiteral("&Tracking"), Qt::Key_F3);
+  acCamOnBoard = action("acCamOnBoard", QStringLiteral("On &board"), Qt::Key_F4);
+  auto* cameraGroup = new QActionGroup(this);
+  for (QAction* a : {acCamFree, acCamTracking, acCamOnBoard}) cameraGroup->addAction(a);
+  acCamFree->setChecked(true);
+
+  grpCamera = Named<QGroupBox>("grpCamera", QStringLiteral("&Camera"));
+  auto* grid = new QGridLayout(grpCamera);
+  grid->setContentsMargins(6, 2, 6, 2);
+  grid->setVerticalSpacing(0);
+  const auto radio = [grid](const char* name, QAction* action, int row) {
+    auto* button = Named<QRadioButton>(name, action->text());
+    button->setChecked(action->isChecked());
+    // The buttons run the actions; what they show follows the actions (acChangeCamera).
+    connect(button, &QRadioButton::clicked, action, &QAction::trigger);
+    grid->addWidget(button, row, 0);
+    return button;
+  };
+  rbCameraFree = radio("rbCameraFree", acCamFree, 0);
+  rbTracking = radio("rbTracking", acCamTracking, 1);
+  rbOnBoard = radio("rbOnBoard", acCamOnBoard, 2);
+  btSatteliteView = Named<QPushButton>("btSatteliteView", QStringLiteral("Sa&ttelite"));
+  btSkyView = Named<QPushButton>("btSkyView", QStringLiteral("a-&loft"));
+  grid->addWidget(btSatteliteView, 0, 1);
+  grid->addWidget(btSkyView, 1, 1);
+  connect(btSatteliteView, &QPushButton::clicked, this, &tCameras::btSatteliteViewClick);
+  connect(btSkyView, &QPushButton::clicked, this, &tCameras::btSkyViewClick);
+  for (QAction* a : {acCamFree, acCamTracking, acCamOnBoard})
+    connect(a, &QAction::triggered, this, [this, a] { acChangeCamera(a); });
+
+  // Beside the overlay options, with the room left over at the page's right end.
+  auto* page = qobject_cast<QBoxLayout*>(optionsPage.layout());
+  if (!page) page = new QHBoxLayout(&optionsPage);
+  const int last = page->count() - 1;
+  if (last >= 0 && page->itemAt(last)->spacerItem()) {
+    page->insertWidget(last, grpCamera);
+  } else {
+    page->addWidget(grpCamera);
+    page->addStretch(1);
+  }
+  navCamera.SetMovingObject(&mView.GLScene1.dcCamFree);
+
+  tSceneViewer* viewer = mView.glsViewer;
+  mViewerPointer = std::make_unique<tScreenPointer>(viewer);
+  uiCamera = std::make_unique<tMouseLook>(navCamera, *mViewerPointer);
+  uiCamera->MouseSpeed = 5.0;
+  uiCamera->InvertMouse = false;
+  connect(viewer, &tSceneViewer::MouseDown, this, &tCameras::glsViewerMouseDown);
+  connect(viewer, &tSceneViewer::MouseMove, this, &tCameras::glsViewerMouseMove);
+  connect(viewer, &tSceneViewer::MouseUp, this, &tCameras::glsViewerMouseUp);
+  connect(viewer, &tSceneViewer::MouseLeave, this, &tCameras::glsViewerMouseLeave);
+
+  QSlider* focusHolder = mView.tbDummy;
+  mInputHook = std::make_unique<tEventHook>([this, viewer, focusHolder](QObject* watched, QEvent* event) {
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        if (watched != focusHolder && watched != viewer) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsViewKey(*key)) return false;
+        OnKeyDown(key);
+        return true;  // no control of the view reacts to the key itself
+      }
+      case QEvent::KeyRelease:
+        return (watched == focusHolder || watched == viewer) && IsViewKey(*static_cast<QKeyEvent*>(event));
+      case QEvent::Wheel:
+        // Turns elsewhere scroll what they are over; the event goes on unhandled.
+        if (watched == viewer) FormMouseWheel(static_cast<QWheelEvent*>(event));
+        return false;
+      case QEvent::WindowDeactivate:
+      case QEvent::WindowBlocked:
+      case QEvent::Hide:
+        // The button's release may never come: the window lost the focus or the mouse.
+        if (uiCamera->IsOn()) EndMouseLook();
+        return false;
+      default:
+        return false;
+    }
+  });
+  for (QObject* watched : {static_cast<QObject*>(viewer), static_cast<QObject*>(focusHolder), static_cast<QObject*>(&mWindow)})
+    watched->installEventFilter(mInputHook.get());
+}
+
+tCameras::~tCameras() {
+  for (QObject* watched : {static_cast<QObject*>(mView.glsViewer), static_cast<QObject*>(mView.tbDummy), static_cast<QObject*>(&mWindow)})
+    watched->removeEventFilter(mInputHook.get());
+}
+
+bool tCameras::IsTrackingCamera() const { return acCamTracking->isChecked(); }
+
+void tCameras::acChangeCamera(QAction* Sender) {
+  Sender->setChecked(true);
+  rbCameraFree->setChecked(acCamFree->isChecked());
+  rbTracking->setChecked(acCamTracking->isChecked());
+  rbOnBoard->setChecked(acCamOnBoard->isChecked());
+  OnCameraChange();
+}
+
+void tCameras::OnCameraChange() {
+  tShipViewScene& scene = mView.GLScene1;
+  QVector3D seaPosition = scene.xyzSea.Position();
+  seaPosition.setY(0.0f);
+  scene.xyzSea.SetPosition(seaPosition);
+  if (acCamFree->isChecked()) {
+    mView.glsViewer->SetCamera(&scene.camFree);
+    navCamera.SetMovingObject(&scene.dcCamFree);
+  } else if (acCamTracking->isChecked()) {
+    // The navigator keeps its rig: mouse-look still turns it, out of view.
+    mView.glsViewer->SetCamera(&scene.camTracking);
+  } else if (acCamOnBoard->isChecked()) {
+    mView.glsViewer->SetCamera(&scene.camOnBoard);
+    navCamera.SetMovingObject(&scene.dcCamOnBoard);
+  }
+  if (mWindow.isVisible()) mView.tbDummy->setFocus();
+}
+
+void tCameras::btSkyViewClick() {
+  tShipViewScene& scene = mView.GLScene1;
+  const tGLShip& ship = *mView.ShipObject;
+  if (IsTrackingCamera()) {
+    if (const tSceneNode* target = scene.camTracking.TargetObject())
+      scene.camTracking.OrbitAround(*target, -180.0, 0.0, SceneVertical);
+  } else {
+    tSceneNode& rig = acCamFree->isChecked() ? static_cast<tSceneNode&>(scene.dcCamFree) : scene.dcCamOnBoard;
+    rig.OrbitAround(ship, -180.0, 0.0, SceneVertical);
+    rig.PointTo(ship, TopOfViewFromAbove);
+  }
+  mView.RefreshOverlays();
+  mView.glsViewer->update();
+  mView.tbDummy->setFocus();
+}
+
+void tCameras::btSatteliteViewClick() {
+  tShipViewScene& scene = mView.GLScene1;
+  const tGLShip& ship = *mView.ShipObject;
+  const QVector3D high(1.0f, static_cast<float>(500.0 * ship.Scale), 0.0f);
+  if (IsTrackingCamera()) {
+    // Inside the body frame: above the ship, going with it, still looking at it.
+    scene.camTracking.SetPosition(high);
+  } else {
+    // The free rig stands fixed in the scene, the on-board rig above the ship.
+    tSceneNode& rig = acCamFree->isChecked() ? static_cast<tSceneNode&>(scene.dcCamFree) : scene.dcCamOnBoard;
+    rig.SetPosition(high);
+    rig.PointTo(ship, TopOfViewFromAbove);
+  }
+  mView.RefreshOverlays();
+  mView.glsViewer->update();
+  mView.tbDummy->setFocus();
+}
+
+void tCameras::ResetCurrentCamera() {
+  tShipViewScene& scene = mView.GLScene1;
+  if (acCamFree->isChecked()) {
+    scene.ResetFreeRig();
+  } else if (IsTrackingCamera()) {
+    scene.ResetTrackingCamera();
+  } else {
+    scene.ResetOnBoardRig();
+  }
+  mView.RefreshOverlays();
+  mView.glsViewer->update();
+}
+
+// --- Mouse
+
+void tCameras::glsViewerMouseDown(QMouseEvent* /*Event*/) {
+  if (!mView.ShipShown()) return;
+  uiCamera->MouseLookOn();
+  emit MouseLookStarted();  // frames run while the button is held, also when stopped
+  mView.tbDummy->setFocus();
+}
+
+void tCameras::glsViewerMouseMove(QMouseEvent* /*Event*/) {
+  if (!uiCamera->IsOn()) return;
+  uiCamera->MouseLookStep();
+  emit FrameWanted();  // the view follows the mouse without waiting for the idle loop
+}
+
+void tCameras::glsViewerMouseUp(QMouseEvent* /*Event*/) {
+  if (!mView.ShipShown() && !uiCamera->IsOn()) return;
+  EndMouseLook();
+  mView.tbDummy->setFocus();
+}
+
+void tCameras::glsViewerMouseLeave() {}
+
+void tCameras::EndMouseLook() {
+  uiCamera->MouseLookOff();
+  emit MouseLookEnded();
+}
+
+void tCameras::ApplyMouseLook() {
+  uiCamera->MouseLookStep();
+  uiCamera->MouseLookUpdate();
+}
+
+void tCameras::FormMouseWheel(QWheelEvent* Event) {
+  const int delta = Event->angleDelta().y();
+  if (delta == 0) return;
+  // Fine-grained wheels send parts of a notch: they add up to whole steps.
+  if ((delta > 0) != (mWheelRemainder > 0)) mWheelRemainder = 0;
+  mWheelRemainder += delta;
+  const int steps = mWheelRemainder / WheelStep;
+  mWheelRemainder -= steps * WheelStep;
+  // Turning the wheel away from the user (a positive delta) moves the camera back.
+  const double scale = mView.ShipObject->Scale;
+  for (int i = 0; i < std::abs(steps); ++i) {
+    if (IsTrackingCamera()) {
+      mView.GLScene1.camTracking.AdjustDistanceToTarget(steps > 0 ? 1.1 : 0.9, TrackingMinDistance, TrackingMaxDistance);
+    } else {
+      navCamera.MoveForward(steps > 0 ? -3.0 * scale : 3.0 * scale);
+    }
+  }
+  if (steps != 0) mView.glsViewer->update();
+}
+
+// --- Keys
+
+void tCameras::OnKeyDown(QKeyEvent* Key) {
+  const double scale = mView.ShipObject->Scale;  // one key press moves a rig one unit
+  tCamera& tracking = mView.GLScene1.camTracking;
+  const tSceneNode* target = tracking.TargetObject();
+  const bool orbit = IsTrackingCamera();
+  const auto orbitBy = [&](double pitchDeg, double turnDeg) {
+    if (target) tracking.OrbitAround(*target, pitchDeg, turnDeg);
+  };
+  switch (Key->key()) {
+    case Qt::Key_PageUp:
+      if (orbit)
+        tracking.AdjustDistanceToTarget(0.99, TrackingMinDistance, TrackingMaxDistance);
+      else
+        navCamera.StrafeVertical(scale);
+      break;
+    case Qt::Key_PageDown:
+      if (orbit)
+        tracking.AdjustDistanceToTarget(1.01, TrackingMinDistance, TrackingMaxDistance);
+      else
+        navCamera.StrafeVertical(-scale);
+      break;
+    case Qt::Key_Left:
+      if (orbit)
+        orbitBy(0.0, -1.0);
+      else
+        navCamera.StrafeHorizontal(-scale);
+      break;
+    case Qt::Key_Right:
+      if (orbit)
+        orbitBy(0.0, 1.0);
+      else
+        navCamera.StrafeHorizontal(scale);
+      break;
+    case Qt::Key_Up:
+      if (orbit)
+        orbitBy(-1.0, 0.0);  // higher
+      else
+        navCamera.MoveForward(scale);
+      break;
+    case Qt::Key_Down:
+      if (orbit)
+        orbitBy(1.0, 0.0);
+      else
+        navCamera.MoveForward(-scale);
+      break;
+    case Qt::Key_Home:
+      ResetCurrentCamera();
+      break;
+    default:
+      emit TrimKey(*Key);
+      return;
+  }
+  mView.glsViewer->update();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// tCameras: the three cameras of the 3D view and the view's input. The free camera is flown by
+// the navigator, the tracking camera rides with the ship and looks at it, the on-board camera
+// stands at the stern. Owns the camera actions (F2, F3, F4), the "&Camera" group of the lower
+// "3D view" page with the a-loft and satellite views, mouse-look while a button is held in the
+// view, the wheel, and the keys of the view.
+//
+// Keys reach OnKeyDown only while the keyboard focus is in the view (the viewer or its focus
+// holder tbDummy): camera keys act here, every other key goes out as TrimKey (the window hands
+// it to the manoeuvre rows). In an edit field, a spin box, a list or the tree every key does what
+// it does there. Keys held with Ctrl, Alt or Meta, and Tab, are left to the shortcuts and the focus chain.
+
+#include <QObject>
+#include <memory>
+
+#include "Navigation.h"
+
+class QAction;
+class QGroupBox;
+class QKeyEvent;
+class QMouseEvent;
+class QPushButton;
+class QRadioButton;
+class QWheelEvent;
+class QWidget;
+class tShipView;
+
+class tCameras final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the "&Camera" group to `optionsPage` (beside the view's options) and watches the view
+  // and `window` (whose deactivation ends mouse-look).
+  tCameras(tShipView& view, QWidget& optionsPage, QWidget& window);
+  ~tCameras() override;
+
+  bool IsTrackingCamera() const;
+
+  // The tracking camera's distance to the ship (m): near enough to see it whole, never inside it.
+  static constexpr double TrackingMinDistance = 2.0;
+  static constexpr double TrackingMaxDistance = 900.0;
+
+  QAction* acCamFree;
+  QAction* acCamTracking;
+  QAction* acCamOnBoard;
+  QGroupBox* grpCamera;
+  QRadioButton* rbCameraFree;
+  QRadioButton* rbTracking;
+  QRadioButton* rbOnBoard;
+  QPushButton* btSatteliteView;
+  QPushButton* btSkyView;
+  tNavigator navCamera;
+  std::unique_ptr<tMouseLook> uiCamera;
+
+ signals:
+  // Mouse-look began: frames must run while the button is held, also when stopped.
+  void MouseLookStarted();
+  // Mouse-look ended: the frames go back to the simulation's running state.
+  void MouseLookEnded();
+  // The view must follow the mouse at once, without waiting for the idle loop.
+  void FrameWanted();
+  // A key of the view that is no camera key: the trim and rudder keys.
+  void TrimKey(const QKeyEvent& key);
+
+ public slots:
+  // One of the three camera actions was run: it becomes the checked one.
+  void acChangeCamera(QAction* Sender);
+  // Shows the view of the checked camera and gives its rig to the navigator.
+  void OnCameraChange();
+  void btSkyViewClick();
+  void btSatteliteViewClick();
+  // Home: the camera in view back to where it started.
+  void ResetCurrentCamera();
+  void glsViewerMouseDown(QMouseEvent* Event);
+  void glsViewerMouseMove(QMouseEvent* Event);
+  void glsViewerMouseUp(QMouseEvent* Event);
+  void glsViewerMouseLeave();
+  // Mouse-look's part of every frame: turns the rig by the pointer's movement and records the
+  // pointer anew.
+  void ApplyMouseLook();
+  void FormMouseWheel(QWheelEvent* Event);
+  // The 3D view's keys: camera keys here, the others out as TrimKey.
+  void OnKeyDown(QKeyEvent* Key);
+
+ private:
+  // Ends mouse-look (pointer shown, frames back to the running state); also when the button's
+  // release never comes because the window lost the mouse or the focus.
+  void EndMouseLook();
+
+  tShipView& mView;
+  QWidget& mWindow;
+  std::unique_ptr<tPointer> mViewerPointer;
+  int mWheelRemainder = 0;  // eighths of a degree not yet turned into wheel steps
+  // The view's event filter; goes before the members it uses.
+  std::unique_ptr<QObject> mInputHook;
+};
