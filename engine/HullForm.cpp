@@ -274,12 +274,17 @@ tHullForm ComputeHullForm(const tHullFormInput& input) {
       form.DeckEdgeHeelDeg = (i - 1 + before / (before - after)) * RightingLeverStepDeg;
     }
   }
-  form.VanishingStabilityDeg = 180.0;
-  for (std::size_t i = 1; i < form.RightingLever.size(); ++i) {
-    const double before = form.RightingLever[i - 1], lever = form.RightingLever[i];
-    if (lever > 0.0) continue;
-    // A ship with no positive lever at all has no range of stability.
-    form.VanishingStabilityDeg = i == 1 ? 0.0 : (static_cast<double>(i - 1) + before / (before - lever)) * RightingLeverStepDeg;
+  // The heel past which the lever no longer rights her: where it last turns from positive to
+  // negative (a ship with a negative metacentric height lolls to one side first); 0 when it
+  // never rights her, 180 when it does all the way round.
+  form.VanishingStabilityDeg = 0.0;
+  const std::size_t last = form.RightingLever.size() - 1;
+  for (std::size_t i = last; i >= 1; --i) {
+    const double lever = form.RightingLever[i];
+    if (!(lever > 0.0)) continue;
+    const double after = i == last ? lever : form.RightingLever[i + 1];
+    form.VanishingStabilityDeg =
+        i == last ? 180.0 : (static_cast<double>(i) + lever / (lever - after)) * RightingLeverStepDeg;
     break;
   }
   return form;

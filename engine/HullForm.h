@@ -49,7 +49,7 @@ struct tHullForm {
   double MetacentricRadius = 0.0;  // m (BM)
   double MetacentricHeight = 0.0;  // m (GM = KB + BM - KG)
   double DeckEdgeHeelDeg = 0.0;    // heel at which the deck edge amidships meets the water
-  double VanishingStabilityDeg = 0.0;  // heel at which the righting lever comes back to zero
+  double VanishingStabilityDeg = 0.0;  // heel past which the righting lever no longer rights her
   std::array<double, RightingLeverCount> RightingLever{};  // m, GZ at i * RightingLeverStepDeg
 
   // Holtrop's wave-resistance coefficients of the form (docs/PHYSICS.md).

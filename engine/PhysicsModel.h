@@ -58,5 +58,6 @@ double SteadyHeel(const tShip& ship, double uprightMoment);
 
 // The heel (degrees, from upright, either side) beyond which the ship's righting moment is gone:
 // 90 for the simple model, whose righting moment goes with sin(2 heel); for the calibrated model
-// where the righting lever of the hull form comes back to zero. 90 for a ship without a hull.
+// the heel past which the hull form's righting lever no longer rights her (a tender ship may
+// loll to one side first). 90 for a ship without a hull.
 double VanishingStabilityDeg(const tShip& ship);

@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(SeaTrials, CalibrationTest, testing::ValuesIn(Figures),
 });
 
 // Square rigs lie 60 to 75 degrees off the wind at their best speed made good, fore-and-aft rigs
-// 45 to 60, in a moderate and in a fresh breeze.
+// 45 to 60, in a moderate and in a fresh breeze. Each is tried from 10 degrees closer than its
+// band to 5 beyond it.
 TEST(CalibrationPointingTest, BestSpeedMadeGoodLiesWhereTheRigPoints) {
   struct tRig {
     const char* Ship;
@@ -121,7 +122,9 @@ TEST(CalibrationPointingTest, BestSpeedMadeGoodLiesWhereTheRigPoints) {
                        {"Frigate.ship", 60.0, 75.0}, {"Cutter.ship", 45.0, 60.0},  {"Caravel.ship", 45.0, 60.0},
                        {"Xebec.ship", 45.0, 60.0}};
   for (const tRig& rig : rigs) {
-    const tPolar polar = CalibratedPolar(rig.Ship, {6.0, 10.0}, {40.0, 45.0, 50.0, 55.0, 60.0, 65.0, 70.0, 75.0, 80.0, 90.0});
+    std::vector<double> angles;
+    for (double angle = rig.LowDeg - 10.0; angle <= rig.HighDeg + 5.0; angle += 5.0) angles.push_back(angle);
+    const tPolar polar = CalibratedPolar(rig.Ship, {6.0, 10.0}, angles);
     for (const tPolarBest& best : polar.Best) {
       EXPECT_GE(best.UpwindAngleDeg, rig.LowDeg) << rig.Ship << " at " << best.WindSpeed << " m/s";
       EXPECT_LE(best.UpwindAngleDeg, rig.HighDeg) << rig.Ship << " at " << best.WindSpeed << " m/s";
@@ -130,7 +133,7 @@ TEST(CalibrationPointingTest, BestSpeedMadeGoodLiesWhereTheRigPoints) {
 }
 
 // In a breeze and in a near gale no sample ship sails faster than the wind, and none passes
-// Froude number 0.5 on her length: her own waves hold her back.
+// Froude number 0.5 on her length: her own waves hold her back. Reaching, where she is fastest.
 TEST(CalibrationPointingTest, NoSampleShipOutrunsTheWindOrItsWaves) {
   for (const auto& entry : fs::directory_iterator(Ships)) {
     if (entry.path().extension() != ".ship") continue;
@@ -139,7 +142,7 @@ TEST(CalibrationPointingTest, NoSampleShipOutrunsTheWindOrItsWaves) {
     tShip ship(world);
     ship.LoadFromFile(entry.path().string());
     const double hullSpeed = 0.5 * std::sqrt(Gravity * ship.Hull->Length);  // m/s at Froude number 0.5
-    const tPolar polar = CalibratedPolar(file, {8.0, 16.0}, {60.0, 90.0, 120.0, 150.0, 180.0});
+    const tPolar polar = CalibratedPolar(file, {8.0, 16.0}, {90.0, 120.0, 150.0});
     for (const tPolarPoint& point : Steady(polar)) {
       EXPECT_LT(point.Speed, point.WindSpeed) << file << " " << point.WindSpeed << " m/s at " << point.WindAngleDeg;
       EXPECT_LT(point.Speed, hullSpeed) << file << " " << point.WindSpeed << " m/s at " << point.WindAngleDeg;

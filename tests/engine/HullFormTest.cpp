@@ -88,6 +88,19 @@ TEST(HullFormTest, RightsTheShipUntilTheAngleOfVanishingStability) {
   EXPECT_LT(largestDeg, vanishing - 20.0);
 }
 
+// With a slightly negative metacentric height the flaring sides right her once heeled: she lolls
+// to one side and capsizes only far beyond.
+TEST(HullFormTest, ATenderShipLollsAndDoesNotCapsize) {
+  tHullFormInput tender = KnorrLike();
+  const tHullForm upright = ComputeHullForm(tender);
+  tender.GravityHeight += upright.MetacentricHeight + 0.05;
+  const tHullForm form = ComputeHullForm(tender);
+  EXPECT_NEAR(form.MetacentricHeight, -0.05, 1e-9);
+  EXPECT_LT(form.RightingLeverAt(DegToRad(4.0)), 0.0);
+  EXPECT_GT(form.RightingLeverAt(DegToRad(40.0)), 0.0);
+  EXPECT_GT(form.VanishingStabilityDeg, 60.0);
+}
+
 TEST(HullFormTest, ACrankShipAndAFounderingShipHaveNoRangeOfStability) {
   tHullFormInput crank = KnorrLike();
   crank.GravityHeight = 3.0;  // above the deck
