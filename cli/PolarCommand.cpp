@@ -1,6 +1,7 @@
 // velaquin-cli polar SHIP [--wind-speeds LIST] [--angles FROM:TO:STEP] [--max-heel DEG]
-// [--threads N] [--csv | --json] [-o OUT.svg|.png|.pdf]: the steady speed of a ship at each true
-// wind angle for a few wind speeds, as data and as a diagram drawn without a display.
+// [--threads N] [--format csv|json|pol|orc] [--units m/s|kn] [-o OUT.svg|.png|.pdf]: the steady
+// speed of a ship at each true wind angle for a few wind speeds, as data and as a diagram drawn
+// without a display.
 //
 // Sections: options, JSON, the diagram, the command.
 
@@ -27,6 +28,7 @@
 
 #include "Commands.h"
 #include "Polar.h"
+#include "PolarFormats.h"
 #include "Ship.h"
 #include "ShipFile.h"
 #include "ShownText.h"
@@ -105,8 +107,9 @@ QJsonValue JsonNumber(double value) { return std::isfinite(value) ? QJsonValue(v
 QByteArray PolarJson(const tPolar& polar, const QString& shipName) {
   QJsonArray points;
   for (const tPolarPoint& point : polar.Points) {
-    QJsonArray trims;
-    for (double trim : point.TrimsDeg) trims.append(trim);
+    QJsonArray trims, reefs;
+    for (double trim : point.Sails.TrimsDeg) trims.append(trim);
+    for (int state : point.Sails.ReefStates) reefs.append(state == FurledReefState ? QJsonValue("F") : QJsonValue(state));
     points.append(QJsonObject{{"wind_speed", point.WindSpeed},
                               {"angle", point.WindAngleDeg},
                               {"status", PolarStatusText(point.Status)},
@@ -114,7 +117,9 @@ QByteArray PolarJson(const tPolar& polar, const QString& shipName) {
                               {"leeway_deg", JsonNumber(point.LeewayDeg)},
                               {"heel_deg", JsonNumber(point.HeelDeg)},
                               {"vmg", JsonNumber(point.VelocityMadeGood())},
-                              {"trims", trims}});
+                              {"trims", trims},
+                              {"reefs", reefs},
+                              {"sheets", point.Sails.SheetsEased ? "eased" : "trimmed"}});
   }
   QJsonArray best;
   for (const tPolarBest& entry : polar.Best)
@@ -291,14 +296,20 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
   tCommandParser parser("polar",
                         "Reads a ship and computes its polar diagram: at each true wind angle (0 = wind from\n"
                         "dead ahead, 180 = from astern) and wind speed, the sail groups are trimmed for the most\n"
-                        "forward force, keeping the steady heel within --max-heel by easing sails, and the ship\n"
-                        "sails on a fixed heading until its speed is steady. Prints CSV (the default; nothing\n"
-                        "with -o alone), one row per point:\n"
-                        "  wind_speed,angle,speed,leeway_deg,heel_deg,status,trims\n"
-                        "speeds in m/s, angles in degrees, status \"steady\", \"not steady\" or \"capsizes\" (then\n"
-                        "the values are empty), trims one per sail group separated by ';'. With --json also\n"
-                        "the best speed made good upwind and downwind per wind speed. With -o the diagram is\n"
-                        "drawn to an SVG, PNG or PDF file (no display needed).");
+                        "forward force, and sail is taken in as a crew would until the steady heel holds within\n"
+                        "--max-heel: reefs first, then furling the sails that heel most for their drive, then\n"
+                        "easing the sheets. The ship sails on a fixed heading until its speed is steady.\n"
+                        "Prints CSV (the default; nothing with -o alone), one row per point:\n"
+                        "  wind_speed,angle,speed,leeway_deg,heel_deg,status,trims,reefs,sheets\n"
+                        "speeds in m/s (wind_speed_kn and speed_kn with --units kn), angles in degrees; status\n"
+                        "\"steady\" (within the heel limit, making way ahead), \"heel limit\" (not held under the\n"
+                        "limit even with sail taken in), \"no way\", \"not steady\" or \"capsizes\" (then the\n"
+                        "values are empty); trims one per sail group and reefs one per sail (0 to 3 reefs, F\n"
+                        "furled) separated by ';'; sheets \"eased\" or \"trimmed\". --format json adds the best\n"
+                        "speeds made good (always in m/s); pol is the tab-separated table of boat speeds in\n"
+                        "knots that routing programs read (0 where a point is not steady); orc a CSV table with\n"
+                        "the best beat and run. With -o the diagram is drawn to an SVG, PNG or PDF file (no\n"
+                        "display needed).");
   parser.AddPositional("SHIP", "The ship file to read.");
   QCommandLineParser& options = parser.Parser();
   const QCommandLineOption windOption("wind-speeds", "True wind speeds in m/s (default 2,4,6).", "LIST");
@@ -307,10 +318,13 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
   const QCommandLineOption heelOption("max-heel", "The steady heel the trims may give, degrees from 0 to below 90 (default 20).",
                                       "DEG");
   const QCommandLineOption threadsOption("threads", "Points computed at once (default: one per core).", "N");
-  const QCommandLineOption csvOption("csv", "Print one CSV row per point (the default).");
-  const QCommandLineOption jsonOption("json", "Print the points and the best speeds made good as JSON.");
+  const QCommandLineOption formatOption("format", "What to print: csv (the default), json, pol or orc.", "FORMAT");
+  const QCommandLineOption unitsOption("units", "Speeds of csv and orc in m/s (the default for csv) or kn (for orc).", "UNIT");
+  const QCommandLineOption csvOption("csv", "The same as --format csv.");
+  const QCommandLineOption jsonOption("json", "The same as --format json.");
   const QCommandLineOption outputOption(QStringList{"o", "output"}, "Draw the diagram to OUT (.svg, .png or .pdf).", "OUT");
-  options.addOptions({windOption, anglesOption, heelOption, threadsOption, PhysicsOption(), csvOption, jsonOption, outputOption});
+  options.addOptions({windOption, anglesOption, heelOption, threadsOption, PhysicsOption(), formatOption, unitsOption, csvOption, jsonOption,
+                      outputOption});
   if (const auto done = parser.Parse(arguments, streams, 1, 1)) return *done;
 
   tPolarRequest request;
@@ -341,6 +355,21 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
     request.Threads = static_cast<int>(*threads);
   }
   if (options.isSet(jsonOption) && options.isSet(csvOption)) return parser.UsageError(streams, "--json and --csv exclude each other");
+  tPolarFormat format = options.isSet(jsonOption) ? tPolarFormat::Json : tPolarFormat::Csv;
+  if (options.isSet(formatOption)) {
+    if (options.isSet(jsonOption) || options.isSet(csvOption))
+      return parser.UsageError(streams, "--format excludes --csv and --json");
+    const auto parsed = ParsePolarFormat(options.value(formatOption).toStdString());
+    if (!parsed) return parser.UsageError(streams, QString("--format: '%1' is not csv, json, pol or orc").arg(options.value(formatOption)));
+    format = *parsed;
+  }
+  std::optional<tSpeedUnit> unit;
+  if (options.isSet(unitsOption)) {
+    unit = ParseSpeedUnit(options.value(unitsOption).toStdString());
+    if (!unit) return parser.UsageError(streams, QString("--units: '%1' is neither m/s nor kn").arg(options.value(unitsOption)));
+    if (format == tPolarFormat::Json) return parser.UsageError(streams, "--units: JSON is always in m/s");
+    if (format == tPolarFormat::Pol) return parser.UsageError(streams, "--units: the pol table is always in knots");
+  }
   const QString output = options.value(outputOption);
   if (options.isSet(outputOption)) {
     const QString suffix = QFileInfo(output).suffix().toLower();
@@ -380,12 +409,15 @@ int RunPolarCommand(const QStringList& arguments, const tCliStreams& streams) {
 
   if (options.isSet(outputOption))
     if (const auto error = WriteDiagram(output, polar, shipName)) return parser.WriteError(streams, output, *error);
-  if (options.isSet(jsonOption)) {
+  const bool formatAsked = options.isSet(formatOption) || options.isSet(csvOption) || options.isSet(jsonOption);
+  if (format == tPolarFormat::Json) {
     const QByteArray json = PolarJson(polar, shipName);
     streams.Out.write(json.constData(), json.size());
-  } else if (options.isSet(csvOption) || !options.isSet(outputOption)) {
-    const std::string csv = FormatPolarCsv(polar);
-    streams.Out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+  } else if (formatAsked || !options.isSet(outputOption)) {
+    const std::string text = format == tPolarFormat::Pol ? FormatPolarPol(polar)
+                             : format == tPolarFormat::Orc ? FormatPolarOrc(polar, unit.value_or(tSpeedUnit::Knots))
+                                                           : FormatPolarCsv(polar, unit.value_or(tSpeedUnit::MetresPerSecond));
+    streams.Out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   return ExitSuccess;
 }

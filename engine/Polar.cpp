@@ -1,14 +1,15 @@
-// Polar diagrams: the steady-state solver, the trim search, a point, and the pool of threads.
+// Polar diagrams: the steady-state solver, the trim search, de-powering, a point, and the pool
+// of threads.
 //
-// Sections: helpers, steady state, trim search, one point, the whole polar, CSV.
+// Sections: helpers, balance estimate, steady state, trim search, de-powering, one point, the
+// whole polar.
 
 #include "Polar.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <limits>
 #include <mutex>
@@ -29,9 +30,10 @@ constexpr double NotANumber = std::numeric_limits<double>::quiet_NaN();
 // Trim search: a sweep in coarse steps, then a climb in finer and finer steps from the best angle.
 constexpr double CoarseTrimStepDeg = 10.0;
 constexpr double RefineTrimStepsDeg[] = {2.0, 0.5, 0.1};
-constexpr int MaxTrimPasses = 4;        // over all groups, while a trim still moves
+constexpr int MaxTrimPasses = 3;        // over all groups, while a trim still moves
+constexpr int ClassPasses = 2;          // over the classes of groups trimmed as one
 constexpr double PassSettledDeg = 0.1;
-// The price of heel that eases the sails just enough, to within a step of PriceStep.
+// The price of heel that eases the sheets just enough, to within a step of PriceStep.
 constexpr double MinHeelPrice = 1e-3;  // N per N m
 constexpr int MaxPriceDoublings = 40;
 constexpr double PriceStep = 1.25;       // from the last price found, up or down
@@ -40,10 +42,15 @@ constexpr int MaxPriceBisections = 3;
 constexpr double PriceTolerance = 0.1;   // of the price
 constexpr int MaxPricedPasses = 2;       // passes of a run at a new price: the runs go on anyway
 constexpr double StalledShare = 0.01;    // of the heeling moment: less gained by a doubled price
-constexpr int MaxTrimRounds = 5;        // trims and the balance estimate, alternately
-constexpr int MaxSailingRounds = 4;     // trim, sail to steady state, trim again, ...
+constexpr std::size_t SweptEaseGroups = 4;
+constexpr int MaxTrimRounds = 4;         // trims and the balance estimate, alternately
+constexpr int MaxSailingRounds = 6;      // sail to steady state, trim again or take in sail, ...
+constexpr int MaxDepowerRounds = 3;      // take in sail, trim again, take in more, ...
+constexpr double HeelMarginDeg = 0.25;   // aimed below the limit once a sailed heel went past it
+constexpr double EaseInsteadDeg = 2.0;    // below the limit: the last sail taken in may be too much
+constexpr double RoundGainShare = 0.001;  // of the speed: a sailing round that gains less is the last
 
-bool HasCapsized(const tShip& ship) {
+bool Overturned(const tShip& ship) {
   const bool finite = std::isfinite(ship.Velocity.x) && std::isfinite(ship.Velocity.y) && std::isfinite(ship.Heel) &&
                       std::isfinite(ship.RollRate);
   return !finite || std::fabs(RadToDeg(ship.Heel)) >= std::min(90.0, VanishingStabilityDeg(ship));
@@ -58,14 +65,26 @@ void StepOnCourse(tShip& ship, double heading) {
   HoldAtOrigin(ship);
 }
 
+// Trims keep each sail as the crew reefed or furled it.
 void ApplyTrims(tShip& ship, const std::vector<double>& trimsDeg) {
   for (std::size_t group = 0; group < trimsDeg.size(); ++group)
-    TrimSailGroup(ship, static_cast<int>(group), trimsDeg[group]);
+    TrimSailGroup(ship, static_cast<int>(group), trimsDeg[group], tTrimReefing::Keep);
+}
+
+void ApplyReefs(tShip& ship, const std::vector<int>& reefStates) {
+  for (std::size_t i = 0; i < reefStates.size() && i < ship.Sails.size(); ++i)
+    SetSailReefState(*ship.Sails[i], reefStates[i]);
+}
+
+std::vector<int> ReefStatesOf(const tShip& ship) {
+  std::vector<int> states;
+  for (const auto& sail : ship.Sails) states.push_back(sail->ReefState);
+  return states;
 }
 
 double LargestChange(const std::vector<double>& a, const std::vector<double>& b) {
   double largest = 0.0;
-  for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
   return largest;
 }
 
@@ -103,102 +122,24 @@ auto Upright(tShip& ship, tWork work) {
   return result;
 }
 
-// What a set of trims gives, upright and not rolling, at the present velocity.
-struct tTrimTrial {
-  double ForwardForce = 0.0;   // N
-  double HeelingMoment = 0.0;  // N m
+// What the crew has set while a point is solved: the sail settings and the price of heel the
+// trims were eased at (0: trimmed for the most drive).
+struct tSailing {
+  std::vector<double> TrimsDeg;  // one per sail group
+  std::vector<int> ReefStates;   // one per sail
+  double HeelPrice = 0.0;        // N of forward force given up per N m of heeling moment
+
+  tSailSettings Settings() const { return {TrimsDeg, ReefStates, HeelPrice > 0.0}; }
 };
 
-class tTrimSearch {
- public:
-  tTrimSearch(tShip& ship, double maxHeelDeg)
-      : Ship(ship), MaxHeelingMoment(HeldHeelingMoment(ship, maxHeelDeg)) {}
+void ApplySailing(tShip& ship, const tSailing& sailing) {
+  ApplyReefs(ship, sailing.ReefStates);
+  ApplyTrims(ship, sailing.TrimsDeg);
+}
 
-  // The climbs of successive passes and prices often come back to trims already tried: those
-  // are taken from the trials seen, which hold while the motion state stays as it is.
-  tTrimTrial Evaluate() {
-    Key.clear();
-    for (const auto& sail : Ship.Sails) Key.push_back(sail->Angle);
-    if (const auto seen = Seen.find(Key); seen != Seen.end()) return seen->second;
-    Ship.ComputeTotalForces();
-    const tTrimTrial trial{Ship.TotalForce.x, Ship.TotalMoment.x};
-    Seen.emplace(Key, trial);
-    return trial;
-  }
+// --- Balance estimate ---------------------------------------------------------------------------
 
-  bool WithinLimit(const tTrimTrial& trial) const { return std::fabs(trial.HeelingMoment) <= MaxHeelingMoment; }
-
-  // Forward force less the price of heel: the price eases every sail by how much heel its drive costs.
-  double Score(const tTrimTrial& trial) const { return trial.ForwardForce - Price * std::fabs(trial.HeelingMoment); }
-
-  // Group after group, pass after pass, until no trim moves PassSettledDeg; with `sweep` the
-  // first pass tries each group's whole range.
-  tTrimTrial Run(std::vector<double>& trimsDeg, bool sweep, int maxPasses) {
-    // What the trims on the ship give: each group's search starts from it.
-    tTrimTrial current = Evaluate();
-    for (int pass = 0; pass < maxPasses; ++pass) {
-      double moved = 0.0;
-      for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
-        if (Ship.SailGroups[group].empty()) continue;
-        const double trim = SearchGroup(static_cast<int>(group), trimsDeg[group], current, sweep && pass == 0);
-        moved = std::max(moved, std::fabs(trim - trimsDeg[group]));
-        trimsDeg[group] = trim;
-      }
-      if (moved < PassSettledDeg) break;
-    }
-    return current;
-  }
-
-  double Price = 0.0;  // N of forward force given up per N m of heeling moment
-
-  // The best trim of one group, the others held; set on the ship, and `best` becomes what it
-  // gives. `best` comes in as what the ship gives with the group at `startDeg`. With `sweep` the
-  // whole range is tried first; without, the search only climbs from `startDeg`.
-  double SearchGroup(int group, double startDeg, tTrimTrial& best, bool sweep) {
-    double bestDeg = startDeg;
-    const tTrimRange range = SailGroupTrimRange(Ship, group);
-    const double limitDeg = std::min(PolarTrimLimitDeg, range.MaxDeg);
-    const auto improves = [&](double deg) {
-      // On a grid of a tenth of a degree, so that the trims found print as written.
-      deg = LimitTrimDeg(range, std::round(std::clamp(deg, -limitDeg, limitDeg) * 10.0) / 10.0);
-      if (deg == bestDeg) return false;
-      TrimSailGroup(Ship, group, deg);
-      const tTrimTrial trial = Evaluate();
-      if (!(Score(trial) > Score(best))) return false;
-      best = trial;
-      bestDeg = deg;
-      return true;
-    };
-    if (sweep) {
-      const int coarseSteps = static_cast<int>(std::lround(2.0 * limitDeg / CoarseTrimStepDeg));
-      for (int k = 0; k <= coarseSteps; ++k) improves(-limitDeg + CoarseTrimStepDeg * k);
-    }
-    for (double step : RefineTrimStepsDeg) {
-      if (!improves(bestDeg + step))
-        while (improves(bestDeg - step)) {}
-      else
-        while (improves(bestDeg + step)) {}
-    }
-    TrimSailGroup(Ship, group, bestDeg);
-    return bestDeg;
-  }
-
- private:
-  struct tKeyHash {
-    std::size_t operator()(const std::vector<double>& angles) const {
-      std::size_t hash = 0;
-      for (double angle : angles) hash = (hash ^ std::bit_cast<std::uint64_t>(angle)) * 0x100000001b3u;
-      return hash;
-    }
-  };
-
-  tShip& Ship;
-  double MaxHeelingMoment;  // N m, upright
-  std::vector<double> Key;  // the sails' trims, rad
-  std::unordered_map<std::vector<double>, tTrimTrial, tKeyHash> Seen;
-};
-
-// The steady motion the present trims lead to, estimated from the forces alone: the forward
+// The steady motion the present sail settings lead to, estimated from the forces alone: the forward
 // force vanishes at the speed u and the side force at the leeway speed v, with the ship heeled
 // as the sails hold it. The simulation then starts there instead of from rest, where a light wind
 // would take a heavy ship many minutes to gather way. Each speed in turn is found by bracketing
@@ -208,10 +149,28 @@ class tBalanceEstimate {
  public:
   explicit tBalanceEstimate(tShip& ship) : Ship(ship), Capacity(RightingCapacity(ship)) {}
 
-  void Run() {
+  // False, the motion state as it was, when no steady heel exists.
+  bool Run() {
     const float startU = Ship.Velocity.x, startV = Ship.Velocity.y;
     const double startHeel = Ship.Heel, startRollRate = Ship.RollRate;
-    double u = Ship.Velocity.x, v = Ship.Velocity.y;
+    if (Balance(startU, startV)) return true;
+    // Slow, the sails of a tender ship lay her on her beam ends, where they drive no more: that
+    // "balance" is none. Under way the apparent wind may heel her less: the search starts again
+    // from half the wind's speed ahead.
+    const tVector wind = Ship.GetShipFrameWind();
+    const double windSpeed = std::sqrt(static_cast<double>(wind.x) * wind.x + static_cast<double>(wind.y) * wind.y);
+    if (startU < 0.5 * windSpeed && Balance(0.5 * windSpeed, startV)) return true;
+    Ship.Velocity.x = startU;
+    Ship.Velocity.y = startV;
+    Ship.Heel = startHeel;
+    Ship.RollRate = startRollRate;
+    return false;
+  }
+
+ private:
+  // Closes in on the forward and leeway speeds from (u, v), each in turn, and leaves the ship
+  // there, heeled as the sails hold it; false when that heel is on the beam ends.
+  bool Balance(double u, double v) {
     for (int sweep = 0; sweep < MaxSweeps; ++sweep) {
       const double newU = Root([&](double x) { return Residual(x, v).X; }, u);
       const double newV = Root([&](double y) { return Residual(newU, y).Y; }, v);
@@ -220,18 +179,10 @@ class tBalanceEstimate {
       v = newV;
       if (!(moved > SettledSpeed)) break;
     }
-    Residual(u, v);  // leaves the ship at (u, v), heeled as the sails hold it
-    // Sails that would heel the ship past 90 degrees have no steady heel: the "balance" found
-    // there, on its beam ends with no drive, is none. The simulation starts where it was.
-    if (!(std::fabs(RadToDeg(Ship.Heel)) < 89.0)) {
-      Ship.Velocity.x = startU;
-      Ship.Velocity.y = startV;
-      Ship.Heel = startHeel;
-      Ship.RollRate = startRollRate;
-    }
+    Residual(u, v);
+    return std::fabs(RadToDeg(Ship.Heel)) < 89.0;
   }
 
- private:
   static constexpr int MaxSweeps = 12;
   static constexpr int MaxBracketSteps = 12;
   static constexpr int MaxRootSteps = 40;
@@ -272,7 +223,12 @@ class tBalanceEstimate {
     Ship.Heel = 0.0;
     Ship.ComputeTotalForces();
     tResidual r{Ship.TotalForce.x, Ship.TotalForce.y};
-    if (Capacity <= 0.0 || !Ship.Hull) return r;
+    if (!Ship.Hull) return r;
+    if (Capacity <= 0.0) {
+      // A hull that cannot right itself is laid over by any heeling moment.
+      if (Ship.TotalMoment.x != 0.0f) Ship.Heel = Ship.TotalMoment.x < 0.0f ? HalfPi : -HalfPi;
+      return r;
+    }
     Ship.Heel = Ship.Physics == tPhysicsModel::Simple
                     ? std::asin(std::clamp(-Ship.TotalMoment.x / (2.0 * Capacity), -1.0, 1.0))
                     : SteadyHeel(Ship, -Ship.TotalMoment.x);
@@ -299,21 +255,30 @@ void ReadShip(tShip& ship, std::string_view shipFileText, tPhysicsModel physics 
   LoadShipFromStream(ship, in);
 }
 
-void AppendNumber(std::string& text, double value) {
-  if (!std::isfinite(value)) return;  // left empty
-  char digits[32];
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);  // shortest round trip
-}
-
 }  // namespace
 
 const char* PolarStatusText(tPolarStatus status) {
   switch (status) {
     case tPolarStatus::Steady: return "steady";
+    case tPolarStatus::HeelLimit: return "heel limit";
+    case tPolarStatus::NoWay: return "no way";
     case tPolarStatus::NotSteady: return "not steady";
     case tPolarStatus::Capsizes: return "capsizes";
   }
   return "";
+}
+
+std::optional<tPolarStatus> ParsePolarStatus(std::string_view text) {
+  for (tPolarStatus status : {tPolarStatus::Steady, tPolarStatus::HeelLimit, tPolarStatus::NoWay,
+                              tPolarStatus::NotSteady, tPolarStatus::Capsizes})
+    if (text == PolarStatusText(status)) return status;
+  return std::nullopt;
+}
+
+int DepowerLevel(const tSailSettings& settings) {
+  int level = settings.SheetsEased ? 1 : 0;
+  for (int state : settings.ReefStates) level += state == FurledReefState ? MaxReefCount + 1 : std::max(state, 0);
+  return level;
 }
 
 double tPolarPoint::VelocityMadeGood() const {
@@ -332,7 +297,7 @@ tSteadyRun SailToSteadyState(tShip& ship) {
   float low = ship.Velocity.x, high = ship.Velocity.x;  // m/s, over the present window
   for (long step = 1; step <= maxSteps; ++step) {
     StepOnCourse(ship, heading);
-    if (HasCapsized(ship)) return {tPolarStatus::Capsizes, step};
+    if (Overturned(ship)) return {tPolarStatus::Capsizes, step};
     const float speed = ship.Velocity.x;
     low = std::min(low, speed);
     high = std::max(high, speed);
@@ -343,17 +308,196 @@ tSteadyRun SailToSteadyState(tShip& ship) {
   return {tPolarStatus::NotSteady, maxSteps};
 }
 
-void EstimateSteadyMotion(tShip& ship) { tBalanceEstimate(ship).Run(); }
+bool EstimateSteadyMotion(tShip& ship) { return tBalanceEstimate(ship).Run(); }
 
 // --- Trim search -------------------------------------------------------------------------------
 
-std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
-                                  double& heelPrice, bool& withinLimit) {
+namespace {
+
+// What a set of trims gives, upright and not rolling, at the present velocity.
+struct tTrimTrial {
+  double ForwardForce = 0.0;   // N
+  double HeelingMoment = 0.0;  // N m
+};
+
+// Groups whose sails turn alike (square-rigged, fore-and-aft, or both) share one best trim
+// wherever no sail shades another, so a first guess trims each such class as one.
+std::vector<std::vector<int>> GroupClasses(const tShip& ship) {
+  std::vector<int> kinds;  // per class: bit 0 square-rigged sails, bit 1 fore-and-aft sails
+  std::vector<std::vector<int>> classes;
+  for (std::size_t group = 0; group < ship.SailGroups.size(); ++group) {
+    int kind = 0;
+    for (const tSail* sail : ship.SailGroups[group])
+      kind |= dynamic_cast<const tSquareSail*>(sail) ? 1 : 2;
+    if (kind == 0) continue;
+    const auto found = std::find(kinds.begin(), kinds.end(), kind);
+    if (found == kinds.end()) {
+      kinds.push_back(kind);
+      classes.push_back({static_cast<int>(group)});
+    } else {
+      classes[static_cast<std::size_t>(found - kinds.begin())].push_back(static_cast<int>(group));
+    }
+  }
+  return classes;
+}
+
+// Coordinate search over the sail groups' trims at the ship's present velocity, upright: the
+// most forward force less `Price` times the heeling moment.
+class tTrimSearch {
+ public:
+  tTrimSearch(tShip& ship, double price, double maxHeelingMoment)
+      : Price(price), Ship(ship), MaxHeelingMoment(maxHeelingMoment) {}
+
+  // The climbs of successive passes and prices often come back to trims already tried: those
+  // are taken from the trials seen, which hold while the motion state and the reefs stay as they
+  // are.
+  tTrimTrial Evaluate() {
+    Key.clear();
+    for (const auto& sail : Ship.Sails) Key.push_back(sail->Angle);
+    if (const auto seen = Seen.find(Key); seen != Seen.end()) return seen->second;
+    Ship.ComputeTotalForces();
+    const tTrimTrial trial{Ship.TotalForce.x, Ship.TotalMoment.x};
+    Seen.emplace(Key, trial);
+    return trial;
+  }
+
+  bool WithinLimit(const tTrimTrial& trial) const { return std::fabs(trial.HeelingMoment) <= MaxHeelingMoment; }
+
+  // Forward force less the price of heel: the price eases every sail by how much heel its drive costs.
+  double Score(const tTrimTrial& trial) const { return trial.ForwardForce - Price * std::fabs(trial.HeelingMoment); }
+
+  // Group after group, pass after pass, until no trim moves PassSettledDeg; with `sweep` the
+  // first pass tries each group's whole range.
+  tTrimTrial Run(std::vector<double>& trimsDeg, bool sweep, int maxPasses) {
+    tTrimTrial current = Evaluate();  // what the trims on the ship give: each search starts from it
+    for (int pass = 0; pass < maxPasses; ++pass) {
+      double moved = 0.0;
+      for (std::size_t group = 0; group < trimsDeg.size(); ++group) {
+        if (Ship.SailGroups[group].empty()) continue;
+        const std::vector<int> one{static_cast<int>(group)};
+        const double before = trimsDeg[group];
+        Search(one, trimsDeg, current, sweep && pass == 0);
+        moved = std::max(moved, std::fabs(trimsDeg[group] - before));
+      }
+      if (moved < PassSettledDeg) break;
+    }
+    return current;
+  }
+
+  // Each class of groups at one common trim, class after class: the first guess of a point.
+  tTrimTrial RunClasses(std::vector<double>& trimsDeg) {
+    tTrimTrial current = Evaluate();
+    for (int pass = 0; pass < ClassPasses; ++pass)
+      for (const std::vector<int>& groups : GroupClasses(Ship)) Search(groups, trimsDeg, current, pass == 0);
+    return current;
+  }
+
+  double Price = 0.0;  // N of forward force given up per N m of heeling moment
+
+ private:
+  // The best common trim of `groups`, the others held; set on the ship and in `trimsDeg`, and
+  // `best` becomes what it gives. `best` comes in as what the ship gives now. With `sweep` the
+  // whole range is tried first; without, the search only climbs from the first group's trim.
+  void Search(const std::vector<int>& groups, std::vector<double>& trimsDeg, tTrimTrial& best, bool sweep) {
+    double limitDeg = PolarTrimLimitDeg;
+    for (int group : groups) limitDeg = std::min(limitDeg, SailGroupTrimRange(Ship, group).MaxDeg);
+    const auto set = [&](double deg) {
+      for (int group : groups) {
+        const double allowed = LimitTrimDeg(SailGroupTrimRange(Ship, group), deg);
+        TrimSailGroup(Ship, group, allowed, tTrimReefing::Keep);
+        trimsDeg[static_cast<std::size_t>(group)] = allowed;
+      }
+    };
+    double bestDeg = trimsDeg[static_cast<std::size_t>(groups.front())];
+    set(bestDeg);  // a class may come in at several trims
+    best = Evaluate();
+    const auto improves = [&](double deg) {
+      // On a grid of a tenth of a degree, so that the trims found print as written.
+      deg = std::round(std::clamp(deg, -limitDeg, limitDeg) * 10.0) / 10.0;
+      if (deg == bestDeg) return false;
+      set(deg);
+      const tTrimTrial trial = Evaluate();
+      if (!(Score(trial) > Score(best))) return false;
+      best = trial;
+      bestDeg = deg;
+      return true;
+    };
+    if (sweep) {
+      const int coarseSteps = static_cast<int>(std::lround(2.0 * limitDeg / CoarseTrimStepDeg));
+      for (int k = 0; k <= coarseSteps; ++k) improves(-limitDeg + CoarseTrimStepDeg * k);
+    }
+    for (double step : RefineTrimStepsDeg) {
+      if (!improves(bestDeg + step))
+        while (improves(bestDeg - step)) {}
+      else
+        while (improves(bestDeg + step)) {}
+    }
+    set(bestDeg);
+  }
+
+  struct tKeyHash {
+    std::size_t operator()(const std::vector<double>& angles) const {
+      std::size_t hash = 0;
+      for (double angle : angles) hash = (hash ^ std::bit_cast<std::uint64_t>(angle)) * 0x100000001b3u;
+      return hash;
+    }
+  };
+
+  tShip& Ship;
+  double MaxHeelingMoment;  // N m, upright
+  std::vector<double> Key;  // the sails' trims, rad
+  std::unordered_map<std::vector<double>, tTrimTrial, tKeyHash> Seen;
+};
+
+enum class tSweep { None, Classes, Groups };
+
+// What a trim search gained: trims that move less than PolarTrimSettledDeg, or that gain less
+// than SettledGain of the hull's resistance (about a thousandth of the speed), change nothing a
+// polar shows; downwind, where many trims drive alike, the search would otherwise wander.
+constexpr double SettledGain = 0.002;
+
+struct tTrimGain {
+  double MovedDeg = 0.0;  // the largest change of a group's trim
+  double Gain = 0.0;      // N of score
+  double Resistance = 0.0;  // N, the hull's at the present velocity
+
+  bool Settled() const { return MovedDeg < PolarTrimSettledDeg || Gain <= SettledGain * Resistance; }
+};
+
+// Trims the groups for the most forward force less the sailing's price of heel, at the present
+// velocity, upright, the reefs as they are. The motion state is left as it was.
+tTrimGain SearchTrims(tShip& ship, tSailing& sailing, tSweep sweep, int maxPasses = MaxTrimPasses) {
+  sailing.TrimsDeg.resize(ship.SailGroups.size(), 0.0);
+  for (std::size_t group = 0; group < sailing.TrimsDeg.size(); ++group)
+    sailing.TrimsDeg[group] = LimitTrimDeg(SailGroupTrimRange(ship, static_cast<int>(group)), sailing.TrimsDeg[group]);
+  const std::vector<double> before = sailing.TrimsDeg;
+  return Upright(ship, [&] {
+    ApplyTrims(ship, sailing.TrimsDeg);
+    tTrimSearch search(ship, sailing.HeelPrice, 0.0);
+    tTrimGain gain;
+    const tTrimTrial start = search.Evaluate();
+    gain.Resistance = ship.Hull ? std::fabs(ship.Hull->Force.x) : 0.0;
+    if (sweep == tSweep::Classes) search.RunClasses(sailing.TrimsDeg);
+    const tTrimTrial end = search.Run(sailing.TrimsDeg, sweep == tSweep::Groups, maxPasses);
+    gain.MovedDeg = LargestChange(before, sailing.TrimsDeg);
+    gain.Gain = search.Score(end) - search.Score(start);
+    return gain;
+  });
+}
+
+// Eases the sheets: the least price of heel whose trims keep the steady heel those forces give
+// within `maxHeelDeg`, with those trims, from the sailing's price and trims. False when no price
+// does. The price eases the sails towards the wind, each by how much heel its drive costs, so the
+// heel allowed goes to the sails that drive best for it.
+bool EaseSheets(tShip& ship, tSailing& sailing, double maxHeelDeg) {
+  std::vector<double>& trimsDeg = sailing.TrimsDeg;
   trimsDeg.resize(ship.SailGroups.size(), 0.0);
-  for (std::size_t group = 0; group < trimsDeg.size(); ++group)
-    trimsDeg[group] = LimitTrimDeg(SailGroupTrimRange(ship, static_cast<int>(group)), trimsDeg[group]);
-  tTrimSearch search(ship, maxHeelDeg);
-  withinLimit = Upright(ship, [&] {
+  tTrimSearch search(ship, 0.0, HeldHeelingMoment(ship, std::max(maxHeelDeg, 0.0)));
+  const double heelPrice = sailing.HeelPrice;
+  // With few groups every run tries each group's whole range: that costs little, and a new price
+  // can move the best trim far from the last one.
+  const bool fewGroups = ship.SailGroups.size() <= SweptEaseGroups;
+  return Upright(ship, [&] {
     ApplyTrims(ship, trimsDeg);
     // The least price within the limit found so far, with its trims, and the greatest beyond it.
     double within = -1.0, beyond = -1.0;
@@ -361,6 +505,7 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
     int runs = 0;
     const auto run = [&](double price, bool sweepNow) {
       search.Price = price;
+      sweepNow = sweepNow || fewGroups;
       const int maxPasses = runs++ == 0 ? MaxTrimPasses : MaxPricedPasses;
       const tTrimTrial trial = search.Run(trimsDeg, sweepNow, maxPasses);
       if (search.WithinLimit(trial)) {
@@ -373,8 +518,7 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
       }
       return trial;
     };
-    const tTrimTrial first = run(heelPrice, sweep);
-    if (within == 0.0) return true;
+    const tTrimTrial first = run(heelPrice, fewGroups);
     if (within < 0.0) {
       // Raise the price until the sails are eased enough: from the last price in small steps,
       // from none in doublings from a start in proportion to the drive, then halve the bracket.
@@ -390,10 +534,13 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
         sweepNext = next > (1.0 - StalledShare) * heeling;
         heeling = next;
       }
-      if (within < 0.0) return false;  // no trim keeps the heel within the limit
-    } else {
-      // Within the limit at the last point's price: the price may be a little lower here, or
-      // none may be needed any more.
+      if (within < 0.0) {  // no trim keeps the heel within the limit
+        ApplyTrims(ship, trimsDeg);
+        return false;
+      }
+    } else if (within > 0.0) {
+      // Within the limit at the last price: the price may be a little lower here, or none may be
+      // needed any more.
       run(within / PriceStep, false);
       if (beyond < 0.0) run(0.0, false);
     }
@@ -401,54 +548,164 @@ std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, dou
       run(0.5 * (within + beyond), false);
     trimsDeg = withinTrims;
     ApplyTrims(ship, trimsDeg);
-    heelPrice = within;
+    sailing.HeelPrice = within;
     return true;
   });
-  return trimsDeg;
 }
+
+// Trims at the present velocity and the balance estimate in turn, the reefs as they are, until
+// the trims settle. The first search sweeps as asked. False when the estimate finds no steady
+// heel for the trims.
+bool SettleTrims(tShip& ship, tSailing& sailing, tSweep sweep) {
+  bool balanced = false;
+  for (int round = 0; round < MaxTrimRounds; ++round) {
+    const bool settled = SearchTrims(ship, sailing, round == 0 ? sweep : tSweep::None).Settled();
+    balanced = EstimateSteadyMotion(ship);
+    if (settled && (round > 0 || sweep == tSweep::None)) break;
+  }
+  return balanced;
+}
+
+}  // namespace
+
+// --- De-powering -------------------------------------------------------------------------------
+
+namespace {
+
+// The estimate's steady heel holds within `targetDeg`.
+bool HeelHolds(const tShip& ship, bool balanced, double targetDeg) {
+  return balanced && std::fabs(RadToDeg(ship.Heel)) <= targetDeg;
+}
+
+// One change a crew makes to take the heel off: a sail to a reef state.
+struct tSailChange {
+  std::size_t Sail = 0;
+  int State = 0;
+};
+
+// The changes a crew goes through from the present settings, one at a time: every reef first,
+// one reef of one sail at a time, then furling, until one sail is left set. Sails are taken in
+// the order of the heel they give for their drive at the present velocity (upper sails, whose
+// lever is longest, and sails that heel without driving come first); sails that give nothing now
+// are left as they are.
+std::vector<tSailChange> DepowerLadder(tShip& ship) {
+  struct tRanked {
+    std::size_t Sail;
+    double HeelPerDrive;  // m; infinite for a sail that does not drive
+    double Heeling;       // N m
+  };
+  std::vector<tRanked> ranked;
+  Upright(ship, [&] {
+    ship.ComputeTotalForces();
+    for (std::size_t i = 0; i < ship.Sails.size(); ++i) {
+      const tSail& sail = *ship.Sails[i];
+      const double drive = sail.Force.x, heeling = std::fabs(sail.Moment.x);
+      if (sail.Furled() || (drive == 0.0 && heeling == 0.0)) continue;
+      ranked.push_back({i, drive > 0.0 ? heeling / drive : std::numeric_limits<double>::infinity(), heeling});
+    }
+    return 0;
+  });
+  std::stable_sort(ranked.begin(), ranked.end(), [](const tRanked& a, const tRanked& b) {
+    return a.HeelPerDrive != b.HeelPerDrive ? a.HeelPerDrive > b.HeelPerDrive : a.Heeling > b.Heeling;
+  });
+  std::vector<tSailChange> ladder;
+  for (int reef = 1; reef <= MaxReefCount; ++reef)
+    for (const tRanked& entry : ranked)
+      if (IsValidReefState(*ship.Sails[entry.Sail], reef) && ship.Sails[entry.Sail]->ReefState < reef)
+        ladder.push_back({entry.Sail, reef});
+  for (std::size_t k = 0; k + 1 < ranked.size(); ++k) ladder.push_back({ranked[k].Sail, FurledReefState});
+  return ladder;
+}
+
+// The sailing's reefs with the first `count` changes of the ladder made.
+std::vector<int> ReefsAfter(std::vector<int> reefs, const std::vector<tSailChange>& ladder, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) reefs[ladder[k].Sail] = ladder[k].State;
+  return reefs;
+}
+
+// Eases the sheets until the estimated steady heel holds within `targetDeg`, estimating again at
+// each new price; false when no price holds it.
+bool EaseToHold(tShip& ship, tSailing& sailing, double targetDeg, bool balanced) {
+  for (int estimate = 0; estimate < MaxTrimRounds && !HeelHolds(ship, balanced, targetDeg); ++estimate) {
+    if (!EaseSheets(ship, sailing, targetDeg)) return false;
+    balanced = EstimateSteadyMotion(ship);
+  }
+  return HeelHolds(ship, balanced, targetDeg);
+}
+
+// Takes sail in until the estimated steady heel holds within `targetDeg`, as a crew would: reefs
+// first, then furls, along DepowerLadder, the fewest changes that hold it. Each count of changes
+// tried is trimmed again (a pass of climbs) and estimated, as the sails left set draw better than
+// the trims of full sail suggest; the count is found by halving. When the last change leaves the
+// heel well below the limit, one change fewer with the sheets eased is tried too, and the faster
+// kept: one sail less is a large step on a ship of few sails. Once one sail is left with every
+// reef in, only the sheets are eased. Starts from the balance estimate of the present settings.
+// False when nothing holds the heel.
+bool Depower(tShip& ship, tSailing& sailing, double targetDeg, bool balanced) {
+  if (targetDeg < 0.0) return false;
+  for (int round = 0; round < MaxDepowerRounds && !HeelHolds(ship, balanced, targetDeg); ++round) {
+    const std::vector<tSailChange> ladder = DepowerLadder(ship);
+    if (ladder.empty()) break;
+    const tSailing base = sailing;
+    const float startU = ship.Velocity.x, startV = ship.Velocity.y;
+    const auto start = [&](const tSailing& settings) {
+      ApplySailing(ship, settings);
+      ship.Velocity.x = startU;
+      ship.Velocity.y = startV;
+    };
+    tSailing held;  // the settings of the fewest changes found to hold
+    const auto holdsAfter = [&](std::size_t count) {
+      tSailing probe = base;
+      probe.ReefStates = ReefsAfter(base.ReefStates, ladder, count);
+      start(probe);
+      SearchTrims(ship, probe, tSweep::None, 1);
+      const bool holds = HeelHolds(ship, EstimateSteadyMotion(ship), targetDeg);
+      if (holds) held = std::move(probe);
+      return holds;
+    };
+    if (!holdsAfter(ladder.size())) {
+      sailing.ReefStates = ReefsAfter(base.ReefStates, ladder, ladder.size());
+      break;
+    }
+    // The heel falls as sail comes in: the fewest changes that hold it, by halving.
+    std::size_t low = 0, high = ladder.size();  // `low` does not hold, `high` does
+    while (high - low > 1) {
+      const std::size_t middle = low + (high - low) / 2;
+      (holdsAfter(middle) ? high : low) = middle;
+    }
+    sailing = held;
+    start(sailing);
+    EstimateSteadyMotion(ship);
+    // Trimmed in full, the sails left may heel more: then the next round takes in more.
+    balanced = SettleTrims(ship, sailing, tSweep::None);
+    if (!HeelHolds(ship, balanced, targetDeg) || std::fabs(ship.HeelDeg()) > targetDeg - EaseInsteadDeg) continue;
+    tSailing eased = base;
+    eased.ReefStates = ReefsAfter(base.ReefStates, ladder, low);
+    const float heldSpeed = ship.Velocity.x;
+    start(eased);
+    if (EaseToHold(ship, eased, targetDeg, EstimateSteadyMotion(ship)) && ship.Velocity.x > heldSpeed) {
+      sailing = std::move(eased);
+      return true;
+    }
+    start(sailing);
+    balanced = EstimateSteadyMotion(ship);
+  }
+  if (HeelHolds(ship, balanced, targetDeg)) return true;
+
+  // Everything taken in that a crew would take in: ease the sheets of what is left.
+  const std::vector<tSailChange> ladder = DepowerLadder(ship);
+  sailing.ReefStates = ReefsAfter(sailing.ReefStates, ladder, ladder.size());
+  ApplySailing(ship, sailing);
+  return EaseToHold(ship, sailing, targetDeg, SettleTrims(ship, sailing, tSweep::None));
+}
+
+}  // namespace
 
 // --- One point ---------------------------------------------------------------------------------
 
 namespace {
 
-// Trims and steady states in turn, from the ship at rest in the point's wind: trims from the
-// forces alone, then sailing to a steady state, trimming again at the new apparent wind, and so
-// on until the trims settle. Starts from `trims`; with `sweeps` every group first tries its whole
-// range, at rest and again once the ship has way on.
-tPolarStatus TrimAndSail(tShip& ship, std::vector<double>& trims, bool sweeps, double maxHeelDeg) {
-  bool withinLimit = false;
-  double heelPrice = 0.0;
-  trims = FindBestTrims(ship, trims, maxHeelDeg, sweeps, heelPrice, withinLimit);
-  tPolarStatus status = withinLimit ? tPolarStatus::Steady : tPolarStatus::Capsizes;
-  for (int round = 0; status == tPolarStatus::Steady; ++round) {
-    // Trims and speed settled together from the forces alone first: the simulation that follows
-    // then mostly confirms a steady state instead of seeking it round after round.
-    for (int estimate = 0; estimate < MaxTrimRounds && withinLimit; ++estimate) {
-      EstimateSteadyMotion(ship);
-      // Trims found at another speed may heel the ship past the limit at this one.
-      const bool heelWithin = std::fabs(ship.HeelDeg()) <= maxHeelDeg + PolarTrimSettledDeg;
-      // The whole range again once the ship has way on: the apparent wind has moved forward.
-      std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, sweeps && estimate == 0, heelPrice, withinLimit);
-      const double moved = LargestChange(next, trims);
-      trims = std::move(next);
-      if (moved < PolarTrimSettledDeg && heelWithin) break;
-    }
-    if (!withinLimit) return tPolarStatus::Capsizes;
-    EstimateSteadyMotion(ship);
-    status = SailToSteadyState(ship).Status;
-    if (status != tPolarStatus::Steady || round + 1 == MaxSailingRounds) break;
-    std::vector<double> next = FindBestTrims(ship, trims, maxHeelDeg, false, heelPrice, withinLimit);
-    if (!withinLimit) return tPolarStatus::Capsizes;
-    if (LargestChange(next, trims) < PolarTrimSettledDeg) {
-      ApplyTrims(ship, trims);  // the trims the steady state was sailed with
-      break;
-    }
-    trims = std::move(next);
-  }
-  return status;
-}
-
-// The ship at rest in the point's wind, the rudder amidships.
+// The ship at rest in the point's wind, the rudder amidships; sails and trims as they are.
 void StartPoint(tShip& ship, double windSpeed, double windAngleDeg) {
   ship.ResetMotion();
   if (ship.Rudder) ship.Rudder->Angle = 0.0;  // steered perfectly: the rudder adds no drag
@@ -459,18 +716,18 @@ void StartPoint(tShip& ship, double windSpeed, double windAngleDeg) {
   ApplySituation(ship, situation);
 }
 
-// Every group at one trim of the coarse sweep: the trim whose estimated balance makes the most
-// way ahead within the heel limit; empty when none does.
+// Every group at one trim of the coarse sweep, under full sail: the trim whose estimated balance
+// makes the most way ahead within the heel limit; empty when none does.
 std::vector<double> BestCommonTrim(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
+  ApplyReefs(ship, std::vector<int>(ship.Sails.size(), 0));
   std::vector<double> best;
-  float bestSpeed = 0.0f;  // m/s: sternway is what is being escaped
+  float bestSpeed = 0.0f;  // m/s: no way is what is being escaped
   const int steps = static_cast<int>(std::lround(2.0 * PolarTrimLimitDeg / CoarseTrimStepDeg));
   for (int k = 0; k <= steps; ++k) {
     const std::vector<double> trims(ship.SailGroups.size(), -PolarTrimLimitDeg + CoarseTrimStepDeg * k);
     StartPoint(ship, windSpeed, windAngleDeg);
     ApplyTrims(ship, trims);
-    EstimateSteadyMotion(ship);
-    if (std::fabs(ship.HeelDeg()) <= maxHeelDeg && ship.Velocity.x > bestSpeed) {
+    if (EstimateSteadyMotion(ship) && std::fabs(ship.HeelDeg()) <= maxHeelDeg && ship.Velocity.x > bestSpeed) {
       bestSpeed = ship.Velocity.x;
       best = trims;
     }
@@ -483,14 +740,26 @@ bool Faster(const tPolarPoint& point, const tPolarPoint& other) {
   return point.Status == tPolarStatus::Steady && (other.Status != tPolarStatus::Steady || point.Speed > other.Speed);
 }
 
+// Way ahead that the sails keep up: at least PolarLeastWay, and the sails driving with at least
+// half the force the water and the air take (as much, in a steady state). A ship the sails do not
+// drive coasts, slowing ever more slowly: that is no way, however slowly the speed changes.
+bool MakesWay(const tShip& ship) {
+  double drive = 0.0;  // N, the sails' forward force at the last step
+  for (const auto& sail : ship.Sails) drive += sail->Force.x;
+  const double resistance = drive - ship.TotalForce.x;  // N, of everything else
+  return ship.Velocity.x >= PolarLeastWay && drive >= 0.5 * resistance;
+}
+
 tPolarPoint PointOf(const tShip& ship, double windSpeed, double windAngleDeg, tPolarStatus status,
-                    std::vector<double> trims) {
+                    const tSailing& sailing) {
   tPolarPoint point;
   point.WindSpeed = windSpeed;
   point.WindAngleDeg = windAngleDeg;
+  point.Sails = sailing.Settings();
   point.Status = status;
-  point.TrimsDeg = std::move(trims);
-  if (status == tPolarStatus::Steady) {
+  if ((status == tPolarStatus::Steady || status == tPolarStatus::NotSteady) && !MakesWay(ship))
+    point.Status = DepowerLevel(point.Sails) > 0 ? tPolarStatus::HeelLimit : tPolarStatus::NoWay;
+  if (point.Status == tPolarStatus::Steady) {
     point.Speed = ship.Velocity.x;
     point.Sway = ship.Velocity.y;
     point.LeewayDeg = RadToDeg(std::atan2(static_cast<double>(ship.Velocity.y), static_cast<double>(ship.Velocity.x)));
@@ -501,31 +770,106 @@ tPolarPoint PointOf(const tShip& ship, double windSpeed, double windAngleDeg, tP
   return point;
 }
 
+// Sails the point from the settings on the ship and their balance estimate: takes in sail until
+// the estimated heel holds, sails to a steady state, and trims again at its apparent wind; a
+// steady state (or a capsize) past the heel limit aims lower and takes in more. Round after round
+// while the speed grows: the steps of the shading can make trims that drive better at one speed
+// sail slower.
+tPolarPoint SailPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg, tSailing sailing,
+                      bool balanced) {
+  double targetDeg = maxHeelDeg;
+  if (!Depower(ship, sailing, targetDeg, balanced)) return PointOf(ship, windSpeed, windAngleDeg, tPolarStatus::HeelLimit, sailing);
+  tPolarPoint best;
+  double bestSpeed = -std::numeric_limits<double>::infinity();  // m/s, of the steady states within the limit
+  for (int round = 0; round < MaxSailingRounds; ++round) {
+    const tPolarStatus status = SailToSteadyState(ship).Status;
+    const double excessDeg = std::fabs(ship.HeelDeg()) - maxHeelDeg;
+    if (status == tPolarStatus::Steady && !(excessDeg > PolarHeelToleranceDeg)) {
+      const double speed = ship.Velocity.x;
+      const bool grew = speed > bestSpeed + RoundGainShare * std::fabs(bestSpeed);
+      if (speed > bestSpeed) {
+        best = PointOf(ship, windSpeed, windAngleDeg, status, sailing);
+        bestSpeed = speed;
+      }
+      if (!grew) break;
+      // The trims for the steady state's apparent wind; the answer once they no longer move.
+      // Sheets eased for the heel of a slower start give back what the heel now allows: eased
+      // once, a ship can settle slow and upright where the same sails drive her fast within the
+      // limit.
+      tSailing next = sailing;
+      if (sailing.HeelPrice > 0.0 && std::fabs(ship.HeelDeg()) < maxHeelDeg - EaseInsteadDeg) {
+        if (!EaseSheets(ship, next, targetDeg) ||
+            (next.HeelPrice >= sailing.HeelPrice && LargestChange(next.TrimsDeg, sailing.TrimsDeg) < PolarTrimSettledDeg))
+          break;
+      } else if (SearchTrims(ship, next, tSweep::None).Settled()) {
+        break;
+      }
+      sailing = std::move(next);
+      if (!Depower(ship, sailing, targetDeg, SettleTrims(ship, sailing, tSweep::None))) break;
+      continue;
+    }
+    const bool haveAnswer = bestSpeed > -std::numeric_limits<double>::infinity();
+    if (status == tPolarStatus::NotSteady) {
+      if (!haveAnswer) best = PointOf(ship, windSpeed, windAngleDeg, status, sailing);
+      break;
+    }
+    // The estimate let the heel run past the limit: aim lower by as much and take in more. A
+    // capsize aims at half the heel aimed at.
+    if (!haveAnswer)
+      best = PointOf(ship, windSpeed, windAngleDeg, status == tPolarStatus::Capsizes ? status : tPolarStatus::HeelLimit, sailing);
+    if (status == tPolarStatus::Capsizes) {
+      targetDeg *= 0.5;
+      StartPoint(ship, windSpeed, windAngleDeg);
+    } else {
+      targetDeg = std::min(targetDeg - HeelMarginDeg, maxHeelDeg - excessDeg);
+    }
+    if (!Depower(ship, sailing, targetDeg, EstimateSteadyMotion(ship))) break;
+  }
+  return best;
+}
+
 }  // namespace
 
 tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg) {
   StartPoint(ship, windSpeed, windAngleDeg);
-  std::vector<double> trims;
-  const tPolarStatus status = TrimAndSail(ship, trims, true, maxHeelDeg);
-  tPolarPoint point = PointOf(ship, windSpeed, windAngleDeg, status, trims);
-  if (!(status == tPolarStatus::Steady && point.Speed < 0.0)) return point;
+  tSailing sailing;
+  sailing.ReefStates.assign(ship.Sails.size(), 0);  // every sail set
+  ApplyReefs(ship, sailing.ReefStates);
+  // A first guess at rest, each class of groups as one; the whole range of each group again once
+  // the ship has way on and the apparent wind has moved forward.
+  SearchTrims(ship, sailing, tSweep::Classes);
+  EstimateSteadyMotion(ship);
+  const bool balanced = SettleTrims(ship, sailing, tSweep::Groups);
+  tPolarPoint point = SailPoint(ship, windSpeed, windAngleDeg, maxHeelDeg, sailing, balanced);
+  if (point.Status != tPolarStatus::NoWay) return point;
 
-  // A search that ends going astern has climbed to the wrong side of the wind's force: it starts
+  // A search that ends without way has climbed to the wrong side of the wind's force: it starts
   // again from the common trim that drives the ship ahead best, without jumping back by a sweep.
-  const std::vector<double> restart = BestCommonTrim(ship, windSpeed, windAngleDeg, maxHeelDeg);
+  std::vector<double> restart = BestCommonTrim(ship, windSpeed, windAngleDeg, maxHeelDeg);
   if (restart.empty()) return point;
-  tPolarPoint second = SolvePolarPointFrom(ship, windSpeed, windAngleDeg, maxHeelDeg, restart);
+  tPolarPoint second =
+      SolvePolarPointFrom(ship, windSpeed, windAngleDeg, maxHeelDeg, {std::move(restart), ReefStatesOf(ship), false});
   return Faster(second, point) ? second : point;
 }
 
 tPolarPoint SolvePolarPointFrom(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg,
-                                std::vector<double> trimsDeg) {
+                                const tSailSettings& start, double startSpeed) {
   StartPoint(ship, windSpeed, windAngleDeg);
-  trimsDeg.resize(ship.SailGroups.size(), 0.0);
-  ApplyTrims(ship, trimsDeg);
-  EstimateSteadyMotion(ship);
-  const tPolarStatus status = TrimAndSail(ship, trimsDeg, false, maxHeelDeg);
-  return PointOf(ship, windSpeed, windAngleDeg, status, std::move(trimsDeg));
+  // Eased sheets balance at two speeds, slow and upright or fast and heeled; from rest the
+  // estimate finds the slow one.
+  if (startSpeed > 0.0) ship.Velocity.x = static_cast<float>(startSpeed);
+  tSailing sailing;
+  sailing.TrimsDeg = start.TrimsDeg;
+  sailing.TrimsDeg.resize(ship.SailGroups.size(), 0.0);
+  sailing.ReefStates = ReefStatesOf(ship);
+  if (start.ReefStates.size() == ship.Sails.size())
+    for (std::size_t i = 0; i < ship.Sails.size(); ++i)
+      if (IsValidReefState(*ship.Sails[i], start.ReefStates[i])) sailing.ReefStates[i] = start.ReefStates[i];
+  ApplySailing(ship, sailing);
+  // The given trims are sailed as they are first: the trims of most forward force at one speed
+  // need not sail fastest, and the rounds after keep whichever is faster.
+  const bool balanced = EstimateSteadyMotion(ship);
+  return SailPoint(ship, windSpeed, windAngleDeg, maxHeelDeg, std::move(sailing), balanced);
 }
 
 // --- The whole polar ---------------------------------------------------------------------------
@@ -586,37 +930,58 @@ void RunOnPool(int count, int threads, const std::function<bool()>& stopped, tJo
   if (failure) std::rethrow_exception(failure);
 }
 
-// A point that makes less than this share of the way its two neighbours' speeds suggest has
-// found poorer trims than they did.
+// A point that makes less than this share of the way its neighbours suggest has found poorer
+// settings than they did.
 constexpr double DipShare = 0.9;
+constexpr int MaxRetryPasses = 3;
 
 struct tRetry {
-  std::size_t Index = 0;           // of the point
-  std::vector<double> StartTrims;  // a neighbour's, degrees
+  std::size_t Index = 0;   // of the point
+  std::size_t Source = 0;  // of the point whose settings it starts from
 };
 
-// The steady points of a complete first pass that dip below their steady neighbours (in order of
-// angle, at the same wind speed), each with both neighbours' trims to start again from.
-std::vector<tRetry> FindDips(const std::vector<tPolarPoint>& points, const tPolarRequest& request) {
+// From a complete pass: each point that falls short of its steady neighbours in angle (at the
+// same wind speed: well below the speed between theirs, or not steady) with both neighbours as
+// sources of settings to start again from; and each point that falls well short of the next
+// lighter wind's steady speed at its angle without more sail taken in, with that point. Only
+// sources marked `fresh` are taken.
+std::vector<tRetry> FindShortfalls(const std::vector<tPolarPoint>& points, const tPolarRequest& request,
+                                   const std::vector<char>& fresh) {
   std::vector<tRetry> retries;
-  const std::size_t angleCount = request.AnglesDeg.size();
-  std::vector<std::size_t> byAngle(angleCount);
-  std::iota(byAngle.begin(), byAngle.end(), std::size_t{0});
-  std::stable_sort(byAngle.begin(), byAngle.end(),
-                   [&](std::size_t a, std::size_t b) { return request.AnglesDeg[a] < request.AnglesDeg[b]; });
-  for (std::size_t wind = 0; wind < request.WindSpeeds.size(); ++wind) {
+  const std::size_t angleCount = request.AnglesDeg.size(), windCount = request.WindSpeeds.size();
+  const auto sortedIndices = [](const std::vector<double>& values) {
+    std::vector<std::size_t> order(values.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+    return order;
+  };
+  const std::vector<std::size_t> byAngle = sortedIndices(request.AnglesDeg), byWind = sortedIndices(request.WindSpeeds);
+  const auto steady = [](const tPolarPoint& point) { return point.Status == tPolarStatus::Steady; };
+  for (std::size_t wind = 0; wind < windCount; ++wind) {
     for (std::size_t k = 1; k + 1 < angleCount; ++k) {
+      const std::size_t index = wind * angleCount + byAngle[k];
       const tPolarPoint& before = points[wind * angleCount + byAngle[k - 1]];
-      const tPolarPoint& point = points[wind * angleCount + byAngle[k]];
+      const tPolarPoint& point = points[index];
       const tPolarPoint& after = points[wind * angleCount + byAngle[k + 1]];
-      if (before.Status != tPolarStatus::Steady || point.Status != tPolarStatus::Steady ||
-          after.Status != tPolarStatus::Steady || !(after.WindAngleDeg > before.WindAngleDeg))
-        continue;
+      if (!steady(before) || !steady(after) || !(after.WindAngleDeg > before.WindAngleDeg)) continue;
       const double share = (point.WindAngleDeg - before.WindAngleDeg) / (after.WindAngleDeg - before.WindAngleDeg);
       const double expected = before.Speed + share * (after.Speed - before.Speed);
-      if (!(expected > 0.0 && point.Speed < DipShare * expected)) continue;
-      for (const tPolarPoint* neighbour : {&before, &after})
-        retries.push_back({wind * angleCount + byAngle[k], neighbour->TrimsDeg});
+      if (steady(point) && !(expected > 0.0 && point.Speed < DipShare * expected)) continue;
+      for (std::size_t source : {wind * angleCount + byAngle[k - 1], wind * angleCount + byAngle[k + 1]})
+        if (fresh[source]) retries.push_back({index, source});
+    }
+  }
+  for (std::size_t k = 1; k < windCount; ++k) {
+    for (std::size_t angle = 0; angle < angleCount; ++angle) {
+      const std::size_t source = byWind[k - 1] * angleCount + angle;
+      const tPolarPoint& lighter = points[source];
+      const std::size_t index = byWind[k] * angleCount + angle;
+      const tPolarPoint& point = points[index];
+      if (!steady(lighter) || !(point.WindSpeed > lighter.WindSpeed)) continue;
+      const bool shortfall = steady(point) ? point.Speed < DipShare * lighter.Speed &&
+                                                 DepowerLevel(point.Sails) <= DepowerLevel(lighter.Sails)
+                                           : point.Status != tPolarStatus::HeelLimit;
+      if (shortfall && fresh[source]) retries.push_back({index, source});
     }
   }
   return retries;
@@ -644,8 +1009,8 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
   const auto angleOf = [&](std::size_t index) { return request.AnglesDeg[index % static_cast<std::size_t>(angleCount)]; };
 
   // First pass: each point read afresh and solved alone, so no result depends on which thread
-  // took it. Stronger winds need more easing of the sails and cost the most: they go first, so
-  // that no long point is left to run alone at the end.
+  // took it. Stronger winds need more sail taken in and cost the most: they go first, so that no
+  // long point is left to run alone at the end.
   std::vector<int> order(static_cast<std::size_t>(total));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -668,23 +1033,30 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
     if (control.Progress) control.Progress(done, total);
   });
 
-  // Second pass, from the first pass's results only, so still the same whatever the threads: a
-  // point that dips below its neighbours is solved again from each neighbour's trims, and the
-  // fastest answer kept.
-  if (done == total) {
-    const std::vector<tRetry> retries = FindDips(points, request);
+  // Further passes, each from the last one's results only, so still the same whatever the
+  // threads: a point that falls short of its neighbours is solved again from their settings, and
+  // the fastest answer kept. A point improved may help its own neighbours in the next pass.
+  std::vector<char> fresh(points.size(), 1);  // points whose settings are new to the retries
+  for (int pass = 0; pass < MaxRetryPasses && done == total && !cancelled(); ++pass) {
+    const std::vector<tRetry> retries = FindShortfalls(points, request, fresh);
+    if (retries.empty()) break;
     std::vector<tPolarPoint> again(retries.size());
     RunOnPool(static_cast<int>(retries.size()), threads, cancelled, [&](int r) {
       const tRetry& retry = retries[static_cast<std::size_t>(r)];
       tWorld world;
       tShip ship(world);
       ReadShip(ship, shipFileText, request.Physics);
-      again[static_cast<std::size_t>(r)] =
-          SolvePolarPointFrom(ship, windOf(retry.Index), angleOf(retry.Index), request.MaxHeelDeg, retry.StartTrims);
+      again[static_cast<std::size_t>(r)] = SolvePolarPointFrom(ship, windOf(retry.Index), angleOf(retry.Index),
+                                                               request.MaxHeelDeg, points[retry.Source].Sails,
+                                                               points[retry.Source].Speed);
     });
-    if (!cancelled())
-      for (std::size_t r = 0; r < retries.size(); ++r)
-        if (Faster(again[r], points[retries[r].Index])) points[retries[r].Index] = std::move(again[r]);
+    if (cancelled()) break;
+    std::fill(fresh.begin(), fresh.end(), 0);
+    for (std::size_t r = 0; r < retries.size(); ++r)
+      if (Faster(again[r], points[retries[r].Index])) {
+        points[retries[r].Index] = std::move(again[r]);
+        fresh[retries[r].Index] = 1;
+      }
   }
 
   for (std::size_t i = 0; i < points.size(); ++i)
@@ -692,24 +1064,4 @@ tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request,
   polar.Cancelled = done < total || cancelled();
   if (!polar.Cancelled) polar.Best = FindBestVelocityMadeGood(polar);
   return polar;
-}
-
-// --- CSV ---------------------------------------------------------------------------------------
-
-std::string FormatPolarCsv(const tPolar& polar) {
-  std::string text = "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims\n";
-  for (const tPolarPoint& point : polar.Points) {
-    for (double value : {point.WindSpeed, point.WindAngleDeg, point.Speed, point.LeewayDeg, point.HeelDeg}) {
-      AppendNumber(text, value);
-      text += ',';
-    }
-    text += PolarStatusText(point.Status);
-    text += ',';
-    for (std::size_t i = 0; i < point.TrimsDeg.size(); ++i) {
-      if (i > 0) text += ';';
-      AppendNumber(text, point.TrimsDeg[i]);
-    }
-    text += '\n';
-  }
-  return text;
 }

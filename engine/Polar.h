@@ -2,8 +2,8 @@
 // Polar diagrams: the steady speed of a ship at each true wind angle, for a few wind speeds.
 //
 //   SailToSteadyState   sails at a fixed heading until the forward speed settles
-//   FindBestTrims       the sail-group trims of most forward force, from the forces alone
-//   SolvePolarPoint     trims and steady state, alternately, until the trims settle
+//   EstimateSteadyMotion  the balance of the present trims, from the forces alone
+//   SolvePolarPoint     trims, de-powering and steady state, in turn, until they settle
 //   ComputePolar        every point of a request on a pool of threads, deterministically
 //
 // A point is sailed on heading 0 with the true wind coming over the starboard side (the ship
@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +26,30 @@ inline constexpr double PolarSteadyTolerance = 0.001;  // share of the forward s
 inline constexpr double PolarGiveUpTime = 600.0;      // s of simulated time
 inline constexpr double PolarTrimSettledDeg = 1.0;    // trims closer than this end the search
 inline constexpr double PolarTrimLimitDeg = 90.0;     // trims lie in -90..90 degrees, within the model's range
+inline constexpr double PolarHeelToleranceDeg = 0.5;  // a steady point heels at most this past the limit
+inline constexpr double PolarLeastWay = 0.01;         // m/s ahead: less is no way
 inline constexpr double KnotsPerMetreSecond = 3600.0 / 1852.0;
 
-enum class tPolarStatus { Steady, NotSteady, Capsizes };
+// Why a point has a speed or has none:
+//   Steady     sailed to a steady state within the heel limit, making way ahead
+//   HeelLimit  no way to hold the heel within the limit, even with every sail but one furled,
+//              every reef in and the sheets eased
+//   NoWay      no way ahead at this angle (head to wind, or no wind)
+//   NotSteady  the speed did not settle within PolarGiveUpTime
+//   Capsizes   the ship went over (or the motion stopped being finite) while sailing
+enum class tPolarStatus { Steady, HeelLimit, NoWay, NotSteady, Capsizes };
 
-// "steady", "not steady", "capsizes"
+// "steady", "heel limit", "no way", "not steady", "capsizes"
 const char* PolarStatusText(tPolarStatus status);
+// The status a text names exactly; nothing for any other text.
+std::optional<tPolarStatus> ParsePolarStatus(std::string_view text);
+
+// How a point's sails are set: what a crew would write in the log.
+struct tSailSettings {
+  std::vector<double> TrimsDeg;  // one per sail group, degrees; 0 for a group without sails
+  std::vector<int> ReefStates;   // one per sail in file order: 0 full, 1..3 reefs, FurledReefState
+  bool SheetsEased = false;      // the trims give up drive to hold the heel
+};
 
 struct tPolarPoint {
   double WindSpeed = 0.0;     // m/s, true
@@ -41,11 +60,17 @@ struct tPolarPoint {
   double Sway = 0.0;       // m/s, sideways, ship frame, positive to port
   double LeewayDeg = 0.0;  // degrees, the course made good off the heading, positive to port
   double HeelDeg = 0.0;    // degrees, positive to port
-  std::vector<double> TrimsDeg;  // one per sail group, degrees; 0 for a group without sails
+  // The settings sailed (the last tried when the point is not steady); empty when read from a
+  // file that does not hold them.
+  tSailSettings Sails;
 
   // The speed made good towards the true wind (negative: away from it), m/s; NaN unless steady.
   double VelocityMadeGood() const;
 };
+
+// How much sail a setting has taken in: every reef counts one, a furled sail one more than the
+// most reefs, eased sheets one. Comparing two points' settings tells which was de-powered more.
+int DepowerLevel(const tSailSettings& settings);
 
 // The best speed made good towards and away from the wind at one wind speed, among the steady
 // points that make way ahead. An angle is NaN when no such point makes way in that direction.
@@ -60,7 +85,7 @@ struct tPolarBest {
 struct tPolarRequest {
   std::vector<double> WindSpeeds;  // m/s, each at least 0
   std::vector<double> AnglesDeg;   // degrees, each in 0..180
-  double MaxHeelDeg = 20.0;        // the steady heel the trims may give, 0 <= limit < 90
+  double MaxHeelDeg = 20.0;        // the steady heel the crew holds, 0 <= limit < 90
   int Threads = 0;                 // 0: one per core
   tPhysicsModel Physics = DefaultPhysicsModel;
 };
@@ -88,51 +113,41 @@ struct tPolar {
 // Sails from the ship's present motion state at its present heading with the yaw rate held at 0,
 // in steps of PolarSubStep, until the forward speed varies by no more than PolarSteadyTolerance of
 // itself over PolarSteadyWindow; NotSteady after PolarGiveUpTime, Capsizes as soon as the heel
-// leaves (-90, 90) degrees or the motion is no longer finite.
+// reaches the angle of vanishing stability (at most 90 degrees) or the motion is no longer finite.
 struct tSteadyRun {
   tPolarStatus Status = tPolarStatus::Steady;
   long Steps = 0;  // motion steps sailed
 };
 tSteadyRun SailToSteadyState(tShip& ship);
 
-// Sets the velocity and heel at which the forces of the present trims balance, estimated from the
-// forces alone (no simulation); SailToSteadyState from there mostly confirms a steady state.
-void EstimateSteadyMotion(tShip& ship);
+// Sets the velocity and heel at which the forces of the present sail settings balance, estimated
+// from the forces alone (no simulation); SailToSteadyState from there mostly confirms a steady
+// state. False, and the motion state left as it was, when the sails would lay the ship on her beam
+// ends at every speed: no steady heel exists for them.
+bool EstimateSteadyMotion(tShip& ship);
 
-// Trims each sail group, group after group and pass after pass, to the angle in -90..90 degrees
-// (within the group's range under the ship's model) that gives the most forward force at the ship's present velocity and apparent wind, less
-// `heelPrice` (N per N m) times the heeling moment: the least price that keeps the steady heel
-// those forces give within `maxHeelDeg`. The price eases the sails towards the wind, each by how
-// much heel its drive costs; the search for it starts at `heelPrice`, which is updated (0 when
-// the limit needs no easing). Starts from `trimsDeg` (one per sail group): with `sweep` each
-// group first tries the whole range in coarse steps, without it the search refines from the
-// given trims. Returns the new trims, which are also set on the ship; `withinLimit` tells whether
-// any trims keep the heel within the limit. The motion state is left as it was.
-std::vector<double> FindBestTrims(tShip& ship, std::vector<double> trimsDeg, double maxHeelDeg, bool sweep,
-                                  double& heelPrice, bool& withinLimit);
-
-// The steady state of one point searched from `trimsDeg` (one per sail group), without sweeps:
-// the second try at a point, from trims that served elsewhere.
-tPolarPoint SolvePolarPointFrom(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg,
-                                std::vector<double> trimsDeg);
-
-// One point of a polar on a ship read afresh: applies the wind, trims, sails to a steady state,
-// trims again at the new apparent wind, and so on until the trims move less than
-// PolarTrimSettledDeg. A point that ends going astern is solved once more, from the common trim
-// of every group whose balance drives the ship ahead best, and the faster answer kept. The ship
-// is left in the motion state of the last search, which need not be the answer's.
+// One point of a polar on a ship read afresh: trims for the most drive, takes sail in as a crew
+// would until the estimated heel holds (reefs first, then furls, the sails that heel most for
+// their drive first, then eases the sheets of what is left), sails to a steady state, trims
+// again at the new apparent wind, and so on until the trims settle; a steady state that heels
+// past the limit takes in more sail. A point that ends without way ahead is solved once more
+// from the common trim of every group whose balance drives the ship ahead best. The ship is left
+// in the motion state of the last search, which need not be the answer's.
 tPolarPoint SolvePolarPoint(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg);
+
+// The same from given sail settings (from another point), without sweeps of the whole trim
+// range and without shaking out the reefs they hold; the balance estimate starts from
+// `startSpeed` ahead (m/s; from rest when not above 0 or not a number).
+tPolarPoint SolvePolarPointFrom(tShip& ship, double windSpeed, double windAngleDeg, double maxHeelDeg,
+                                const tSailSettings& start, double startSpeed = 0.0);
 
 // The best upwind and downwind speeds made good of each wind speed of a complete polar.
 std::vector<tPolarBest> FindBestVelocityMadeGood(const tPolar& polar);
 
 // Computes a polar of the ship held in `shipFileText` (the text of a .ship file, as FormatShipFile
 // gives it): each point on its own freshly read ship, so the results are the same, bit for bit,
-// whatever the number of threads. A second pass solves again, from its neighbours' trims, each
-// point that dips well below the speeds of the angles either side. Throws tShipFileError when
-// the text cannot be read.
+// whatever the number of threads. A second pass solves again, from its neighbours' settings, each
+// point that falls well short of the speeds of the angles either side, or of the next lighter
+// wind at its angle without more sail taken in. Throws tShipFileError when the text cannot be
+// read.
 tPolar ComputePolar(std::string_view shipFileText, const tPolarRequest& request, const tPolarControl& control = {});
-
-// One line per point: wind_speed,angle,speed,leeway_deg,heel_deg,status,trims; the trims are
-// separated by ';'. Values that are not numbers are left empty.
-std::string FormatPolarCsv(const tPolar& polar);

@@ -10,6 +10,7 @@
 #include <QProcess>
 
 #include "CliTestSupport.h"
+#include "PolarFormats.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(PolarCommand, CsvHasAHeaderAndOneRowPerPointInRequestOrder) {
   EXPECT_EQ(run.Err, "");  // no progress when standard error is no terminal
   const std::vector<std::string> lines = SplitLines(run.Out);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims");
+  EXPECT_EQ(lines[0], "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims,reefs,sheets");
   const char* starts[] = {"3,60,", "3,120,", "3,180,", "6,60,", "6,120,", "6,180,"};
   for (std::size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(lines[i + 1]);
@@ -56,11 +57,47 @@ TEST(PolarCommand, JsonHoldsThePointsAndTheBestSpeedsMadeGood) {
     EXPECT_GT(point["speed"].toDouble(), 0.0);
     EXPECT_LE(std::abs(point["heel_deg"].toDouble()), 15.5);
     EXPECT_EQ(point["trims"].toArray().size(), 1);
+    EXPECT_EQ(point["reefs"].toArray().size(), 1);  // one per sail: the Knorr has one
+    EXPECT_TRUE(point["sheets"].toString() == "eased" || point["sheets"].toString() == "trimmed");
   }
   const QJsonArray best = root["best"].toArray();
   ASSERT_EQ(best.size(), 1);
   EXPECT_EQ(best[0].toObject()["wind_speed"].toDouble(), 5.0);
   EXPECT_GT(best[0].toObject()["downwind_vmg"].toDouble(), 0.0);
+}
+
+// Each format the tool prints reads back to the speeds of the CSV in m/s, within its rounding.
+TEST(PolarCommand, EveryFormatReadsBackToTheSameSpeeds) {
+  const QStringList request{"polar", Knorr, "--wind-speeds", "4,11", "--angles", "60:180:60", "--threads", "2"};
+  const tCliRun csv = RunTool(request);
+  ASSERT_EQ(csv.ExitCode, 0) << csv.Err;
+  const tPolar reference = ReadPolarCsv(csv.Out);
+  ASSERT_EQ(reference.Points.size(), 6u);
+  const struct {
+    QStringList Options;
+    tPolar (*Read)(std::string_view);
+    double Tolerance;  // m/s
+  } cases[] = {
+      {{"--format", "csv", "--units", "kn"}, ReadPolarCsv, 1e-9},
+      {{"--format", "pol"}, ReadPolarPol, 0.005 / KnotsPerMetreSecond + 1e-9},
+      {{"--format", "orc"}, ReadPolarOrc, 0.005 / KnotsPerMetreSecond + 1e-9},
+      {{"--format", "orc", "--units", "m/s"}, ReadPolarOrc, 0.005 + 1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options.join(' ').toStdString());
+    const tCliRun run = RunTool(request + c.Options);
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    const tPolar read = c.Read(run.Out);
+    ASSERT_EQ(read.Points.size(), reference.Points.size());
+    for (std::size_t i = 0; i < read.Points.size(); ++i) {
+      EXPECT_NEAR(read.Points[i].WindSpeed, reference.Points[i].WindSpeed, c.Tolerance);
+      EXPECT_EQ(read.Points[i].WindAngleDeg, reference.Points[i].WindAngleDeg);
+      EXPECT_EQ(read.Points[i].Status == tPolarStatus::Steady, reference.Points[i].Status == tPolarStatus::Steady);
+      if (reference.Points[i].Status == tPolarStatus::Steady) {
+        EXPECT_NEAR(read.Points[i].Speed, reference.Points[i].Speed, c.Tolerance);
+      }
+    }
+  }
 }
 
 TEST(PolarCommand, BadArgumentsAreRefusedWithAClearMessage) {
@@ -76,6 +113,11 @@ TEST(PolarCommand, BadArgumentsAreRefusedWithAClearMessage) {
       {"heel limit of 90", {"--max-heel", "90"}, "--max-heel: '90' is not a number of degrees from 0 to below 90"},
       {"no threads", {"--threads", "0"}, "--threads: '0' is not a whole number from 1 to 1024"},
       {"both formats", {"--csv", "--json"}, "--json and --csv exclude each other"},
+      {"--format beside --json", {"--format", "pol", "--json"}, "--format excludes --csv and --json"},
+      {"unknown format", {"--format", "xml"}, "--format: 'xml' is not csv, json, pol or orc"},
+      {"unknown unit", {"--units", "mph"}, "--units: 'mph' is neither m/s nor kn"},
+      {"JSON in knots", {"--format", "json", "--units", "kn"}, "--units: JSON is always in m/s"},
+      {"pol in m/s", {"--format", "pol", "--units", "m/s"}, "--units: the pol table is always in knots"},
       {"unknown picture type", {"-o", "polar.gif"}, "-o: 'polar.gif' does not end in .svg, .png or .pdf"},
   };
   for (const tUsageCase& c : cases) {

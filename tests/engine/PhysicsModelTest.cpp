@@ -121,7 +121,7 @@ TEST(PhysicsModelTest, PolarTrimsKeepToTheRangesOfTheChosenModel) {
   EXPECT_EQ(polar.Physics, tPhysicsModel::Calibrated);
   ASSERT_EQ(polar.Points.size(), 2u);
   for (const tPolarPoint& point : polar.Points) {
-    ASSERT_EQ(point.TrimsDeg.size(), 1u);
-    EXPECT_LE(std::fabs(point.TrimsDeg[0]), CalibratedYardLimitDeg) << point.WindAngleDeg;
+    ASSERT_EQ(point.Sails.TrimsDeg.size(), 1u);
+    EXPECT_LE(std::fabs(point.Sails.TrimsDeg[0]), CalibratedYardLimitDeg) << point.WindAngleDeg;
   }
 }

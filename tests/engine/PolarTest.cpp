@@ -1,7 +1,9 @@
-// Polar diagrams: steady states, the trim search, the heel limit, threads and cancelling.
+// Polar diagrams: steady states, the trim search, de-powering and the heel promise, the statuses,
+// the fleet swept for dropouts, threads and cancelling.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "Polar.h"
+#include "PolarFormats.h"
 #include "Ship.h"
 #include "ShipFile.h"
 #include "Situation.h"
@@ -60,6 +63,20 @@ void SetPolarWind(tShip& ship, double windSpeed, double windAngleDeg) {
 
 std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
 
+std::string FleetText(const std::string& file) {
+  std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/" + file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void LoadFleetShip(tShip& ship, const std::string& file) {
+  std::istringstream in(FleetText(file));
+  LoadShipFromStream(ship, in);
+}
+
+bool Steady(const tPolarPoint& point) { return point.Status == tPolarStatus::Steady; }
+
 }  // namespace
 
 TEST(Polar, ShipWithoutSailsMakesNoWayAtAnyAngle) {
@@ -67,9 +84,9 @@ TEST(Polar, ShipWithoutSailsMakesNoWayAtAnyAngle) {
   ASSERT_EQ(polar.Points.size(), 10u);
   for (const tPolarPoint& point : polar.Points) {
     SCOPED_TRACE(point.WindAngleDeg);
-    EXPECT_EQ(point.Status, tPolarStatus::Steady);
-    EXPECT_EQ(point.Speed, 0.0);
-    EXPECT_TRUE(point.TrimsDeg.empty());
+    EXPECT_EQ(point.Status, tPolarStatus::NoWay);
+    EXPECT_TRUE(std::isnan(point.Speed));
+    EXPECT_TRUE(point.Sails.TrimsDeg.empty());
   }
   ASSERT_EQ(polar.Best.size(), 2u);
   EXPECT_TRUE(std::isnan(polar.Best[0].UpwindAngleDeg));
@@ -78,8 +95,9 @@ TEST(Polar, ShipWithoutSailsMakesNoWayAtAnyAngle) {
 
 TEST(Polar, ResultsAreTheSameBitForBitWhateverTheThreads) {
   const std::string text = ShipText(BuildTwoGroupShip);
-  const tPolar one = ComputePolar(text, Request({3.0, 7.0}, {30, 60, 90, 120, 150, 180}, 1));
-  const tPolar four = ComputePolar(text, Request({3.0, 7.0}, {30, 60, 90, 120, 150, 180}, 4));
+  // At 11 m/s the sails are reefed and furled: the de-powering too is the same whatever the threads.
+  const tPolar one = ComputePolar(text, Request({3.0, 11.0}, {30, 60, 90, 120, 150, 180}, 1));
+  const tPolar four = ComputePolar(text, Request({3.0, 11.0}, {30, 60, 90, 120, 150, 180}, 4));
   ASSERT_EQ(one.Points.size(), 12u);
   ASSERT_EQ(four.Points.size(), one.Points.size());
   for (std::size_t i = 0; i < one.Points.size(); ++i) {
@@ -89,8 +107,9 @@ TEST(Polar, ResultsAreTheSameBitForBitWhateverTheThreads) {
     for (auto field : {&tPolarPoint::WindSpeed, &tPolarPoint::WindAngleDeg, &tPolarPoint::Speed, &tPolarPoint::Sway,
                        &tPolarPoint::LeewayDeg, &tPolarPoint::HeelDeg})
       EXPECT_EQ(Bits(a.*field), Bits(b.*field));
-    ASSERT_EQ(a.TrimsDeg.size(), b.TrimsDeg.size());
-    for (std::size_t g = 0; g < a.TrimsDeg.size(); ++g) EXPECT_EQ(Bits(a.TrimsDeg[g]), Bits(b.TrimsDeg[g]));
+    ASSERT_EQ(a.Sails.TrimsDeg.size(), b.Sails.TrimsDeg.size());
+    for (std::size_t g = 0; g < a.Sails.TrimsDeg.size(); ++g) EXPECT_EQ(Bits(a.Sails.TrimsDeg[g]), Bits(b.Sails.TrimsDeg[g]));
+    EXPECT_EQ(a.Sails.ReefStates, b.Sails.ReefStates);
   }
   EXPECT_EQ(FormatPolarCsv(one), FormatPolarCsv(four));
 }
@@ -113,8 +132,9 @@ TEST(Polar, RunningBeforeTheWindReachesTheForceBalance) {
   EXPECT_NEAR(point.Speed, expected, 0.002 * expected);
   EXPECT_NEAR(point.HeelDeg, 0.0, 1e-6);
   EXPECT_NEAR(point.LeewayDeg, 0.0, 1e-6);
-  ASSERT_EQ(point.TrimsDeg.size(), 1u);
-  EXPECT_NEAR(point.TrimsDeg[0], 0.0, 0.1);  // the yard square to the wind
+  ASSERT_EQ(point.Sails.TrimsDeg.size(), 1u);
+  EXPECT_NEAR(point.Sails.TrimsDeg[0], 0.0, 0.1);  // the yard square to the wind
+  EXPECT_EQ(point.Sails.ReefStates, std::vector<int>{0});
   EXPECT_NEAR(point.VelocityMadeGood(), -point.Speed, 1e-9);
 }
 
@@ -131,8 +151,10 @@ TEST(Polar, FullSailInAStrongBeamWindCapsizesATenderShip) {
 
 // Any side force heels a hull without a righting moment over. A yard squared across the ship or
 // a boom at right angles to the keel takes none, so the square sail and the gaff sail share one
-// group here: no trim of the group frees the ship of all side force.
-TEST(Polar, AShipThatCannotRightItselfIsReportedCapsizedNotWithASpeed) {
+// group here: no trim frees the ship of all side force while both are set. With the gaff sail
+// furled and the yard square, a quartering wind drives her upright; closer to the wind nothing
+// does.
+TEST(Polar, AShipThatCannotRightItselfSailsOnlyWithoutSideForce) {
   tWorld world;
   tShip ship(world);
   BuildTwoGroupShip(ship);
@@ -142,9 +164,16 @@ TEST(Polar, AShipThatCannotRightItselfIsReportedCapsizedNotWithASpeed) {
   for (double angle : {60.0, 90.0, 120.0}) {
     const tPolarPoint point = SolvePolarPoint(ship, 6.0, angle, 20.0);
     SCOPED_TRACE(angle);
-    EXPECT_EQ(point.Status, tPolarStatus::Capsizes);
-    EXPECT_TRUE(std::isnan(point.Speed));
-    EXPECT_TRUE(std::isnan(point.VelocityMadeGood()));
+    if (angle < 100.0) {
+      EXPECT_EQ(point.Status, tPolarStatus::HeelLimit);
+      EXPECT_TRUE(std::isnan(point.Speed));
+      EXPECT_TRUE(std::isnan(point.VelocityMadeGood()));
+    } else {
+      ASSERT_EQ(point.Status, tPolarStatus::Steady);
+      EXPECT_EQ(point.Sails.ReefStates, (std::vector<int>{0, FurledReefState}));
+      EXPECT_NEAR(point.HeelDeg, 0.0, 0.5);
+      EXPECT_GT(point.Speed, 0.5);
+    }
   }
 }
 
@@ -214,8 +243,7 @@ TEST(Polar, APointThatEndsAsternIsSolvedAgainFromACommonTrim) {
     SCOPED_TRACE(c.file);
     tWorld world;
     tShip ship(world);
-    std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/" + c.file, std::ios::binary);
-    LoadShipFromStream(ship, in);
+    LoadFleetShip(ship, c.file);
     const tPolarPoint point = SolvePolarPoint(ship, c.windSpeed, c.angle, 20.0);
     ASSERT_EQ(point.Status, tPolarStatus::Steady);
     EXPECT_GT(point.Speed, 0.2);
@@ -227,15 +255,140 @@ TEST(Polar, APointThatEndsAsternIsSolvedAgainFromACommonTrim) {
 // At 70 degrees the Brig's own search settles on trims far poorer than at 60 and 80; started
 // again from its neighbours' trims it finds its place on the curve.
 TEST(Polar, APointThatDipsBelowItsNeighboursIsSolvedAgainFromTheirTrims) {
-  std::ifstream in(std::string(VELAQUIN_SOURCE_DIR) + "/ships/Brig.ship", std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const tPolar polar = ComputePolar(text.str(), Request({4.0}, {60, 70, 80}, 2));
+  const tPolar polar = ComputePolar(FleetText("Brig.ship"), Request({4.0}, {60, 70, 80}, 2));
   ASSERT_EQ(polar.Points.size(), 3u);
   for (const tPolarPoint& point : polar.Points) ASSERT_EQ(point.Status, tPolarStatus::Steady);
   const double expected = 0.5 * (polar.Points[0].Speed + polar.Points[2].Speed);
   EXPECT_GE(polar.Points[1].Speed, 0.9 * expected);
   EXPECT_LE(std::fabs(polar.Points[1].HeelDeg), 21.0);
+}
+
+// What each point promises: "steady" within the heel limit (plus half a degree) and making way
+// ahead; every other point says why it has no speed. The first four rows heeled past the limit,
+// or went astern, and were reported steady.
+TEST(Polar, EveryStatusKeepsItsPromise) {
+  const struct {
+    const char* file;  // of the sample fleet; nullptr: the one-sail ship
+    double windSpeed, angle, maxHeel;
+    tPolarStatus status;
+  } cases[] = {
+      {"Brig.ship", 12.0, 60.0, 20.0, tPolarStatus::Steady},
+      {"Frigate.ship", 12.0, 90.0, 20.0, tPolarStatus::Steady},
+      {"Frigate.ship", 8.0, 0.0, 20.0, tPolarStatus::NoWay},  // coasting ahead, not driven
+      {"Knorr.ship", 8.0, 0.0, 20.0, tPolarStatus::NoWay},
+      {"Cutter.ship", 10.0, 120.0, 8.0, tPolarStatus::Steady},
+      {"Knorr.ship", 12.0, 90.0, 10.0, tPolarStatus::Steady},
+      {"Knorr.ship", 0.0, 90.0, 20.0, tPolarStatus::NoWay},
+      {nullptr, 8.0, 90.0, 0.0, tPolarStatus::HeelLimit},  // any drive on a beam reach heels her
+      {nullptr, 8.0, 180.0, 0.0, tPolarStatus::Steady},    // dead before the wind she sails upright
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.file ? c.file : "one-sail ship") << " " << c.windSpeed << " m/s at " << c.angle
+                                    << " deg, heel at most " << c.maxHeel);
+    tWorld world;
+    tShip ship(world);
+    if (c.file)
+      LoadFleetShip(ship, c.file);
+    else
+      BuildOneSailShip(ship);
+    const tPolarPoint point = SolvePolarPoint(ship, c.windSpeed, c.angle, c.maxHeel);
+    EXPECT_EQ(PolarStatusText(point.Status), std::string(PolarStatusText(c.status)));
+    if (Steady(point)) {
+      EXPECT_LE(std::fabs(point.HeelDeg), c.maxHeel + PolarHeelToleranceDeg);
+      EXPECT_GE(point.Speed, PolarLeastWay);
+    } else {
+      EXPECT_TRUE(std::isnan(point.Speed));
+    }
+  }
+}
+
+// A crew takes the heel off by reefing first, then furling, and eases the sheets last: in a gale
+// the Frigate furls sails only once every sail still set has every reef in, and keeps at least
+// one sail set; the Knorr, with one sail, reefs it rather than furls it.
+TEST(Polar, SailIsTakenInAsACrewWould) {
+  const struct {
+    const char* file;
+    double windSpeed, angle;
+  } cases[] = {{"Frigate.ship", 12.0, 90.0}, {"Frigate.ship", 10.0, 60.0}, {"Knorr.ship", 12.0, 110.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " " << c.windSpeed << " m/s at " << c.angle);
+    tWorld world;
+    tShip ship(world);
+    LoadFleetShip(ship, c.file);
+    const tPolarPoint point = SolvePolarPoint(ship, c.windSpeed, c.angle, 20.0);
+    ASSERT_EQ(point.Status, tPolarStatus::Steady);
+    ASSERT_EQ(point.Sails.ReefStates.size(), ship.Sails.size());
+    EXPECT_GT(DepowerLevel(point.Sails), 0);
+    const auto& states = point.Sails.ReefStates;
+    const bool anyFurled = std::count(states.begin(), states.end(), FurledReefState) > 0;
+    EXPECT_LT(std::count(states.begin(), states.end(), FurledReefState), static_cast<long>(states.size()));
+    for (std::size_t i = 0; i < states.size() && anyFurled; ++i)
+      if (states[i] != FurledReefState) {
+        EXPECT_EQ(states[i], std::min(ship.Sails[i]->ReefCount, MaxReefCount)) << ship.Sails[i]->Name;
+      }
+  }
+}
+
+namespace {
+
+// Dips the search still leaves, by ship and angle (at every wind speed given): open faults, listed
+// so that any new one fails. The Cutter at 30 degrees and the Frigate at 20 settle on trims of
+// more forward force that sail slower than their neighbours' trims.
+struct tKnownDip {
+  const char* File;
+  double AngleDeg;
+};
+constexpr tKnownDip KnownDips[] = {
+    {"Cutter.ship", 30.0}, {"Frigate.ship", 20.0}, {"Cog.ship", 30.0}, {"Caravel.ship", 35.0}, {"Caravel.ship", 140.0},
+};
+
+bool IsKnownDip(const char* file, double angleDeg) {
+  return std::any_of(std::begin(KnownDips), std::end(KnownDips), [&](const tKnownDip& dip) {
+    return std::string(dip.File) == file && dip.AngleDeg == angleDeg;
+  });
+}
+
+}  // namespace
+
+// The sample fleet from a light air to a near gale, every 5 degrees: no point is lost to the
+// search. Every steady point keeps the heel promise; at an angle a stronger wind is not markedly
+// slower unless more sail has been taken in, and no steady point falls more than 10 % below both
+// angles either side. The optimised build sails the whole fleet; a build with sanitizers or
+// without optimisation the Knorr alone, which still reefs and eases through the whole range.
+TEST(Polar, TheSampleFleetSailsEveryPointWithoutDropouts) {
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const std::vector<const char*> fleet = {"Knorr.ship"};
+#else
+  const std::vector<const char*> fleet = {"Brig.ship",    "Caravel.ship", "Cog.ship",  "Cutter.ship",
+                                          "Frigate.ship", "Knorr.ship",   "Xebec.ship"};
+#endif
+  std::vector<double> angles;
+  for (int angle = 10; angle <= 180; angle += 5) angles.push_back(angle);
+  for (const char* file : fleet) {
+    SCOPED_TRACE(file);
+    const tPolar polar = ComputePolar(FleetText(file), Request({2.0, 4.0, 6.0, 8.0, 10.0, 12.0}, angles, 0));
+    const std::size_t count = angles.size();
+    ASSERT_EQ(polar.Points.size(), 6 * count);
+    const auto at = [&](std::size_t wind, std::size_t angle) -> const tPolarPoint& { return polar.Points[wind * count + angle]; };
+    for (std::size_t wind = 0; wind < 6; ++wind) {
+      for (std::size_t a = 0; a < count; ++a) {
+        const tPolarPoint& point = at(wind, a);
+        SCOPED_TRACE(testing::Message() << point.WindSpeed << " m/s at " << point.WindAngleDeg << " deg");
+        if (!Steady(point)) continue;
+        EXPECT_LE(std::fabs(point.HeelDeg), 20.0 + PolarHeelToleranceDeg);
+        EXPECT_GE(point.Speed, PolarLeastWay);
+        if (IsKnownDip(file, point.WindAngleDeg)) continue;
+        // A dip is below both neighbours: near the wind the curve bends up too steeply for the
+        // line between them to say what lies between.
+        if (a > 0 && a + 1 < count && Steady(at(wind, a - 1)) && Steady(at(wind, a + 1))) {
+          EXPECT_GE(point.Speed, 0.9 * std::min(at(wind, a - 1).Speed, at(wind, a + 1).Speed));
+        }
+        if (wind > 0 && Steady(at(wind - 1, a)) && DepowerLevel(point.Sails) <= DepowerLevel(at(wind - 1, a).Sails)) {
+          EXPECT_GE(point.Speed, 0.9 * at(wind - 1, a).Speed);
+        }
+      }
+    }
+  }
 }
 
 TEST(Polar, CancelStopsWithinOnePointPerThread) {
@@ -295,25 +448,6 @@ TEST(Polar, BestVelocityMadeGoodTakesTheBestSteadyPointEachWay) {
   EXPECT_NEAR(best[0].UpwindVmg, 1.6 * std::cos(DegToRad(60.0)), 1e-12);
   EXPECT_EQ(best[0].DownwindAngleDeg, 150.0);
   EXPECT_NEAR(best[0].DownwindVmg, -2.0 * std::cos(DegToRad(150.0)), 1e-12);
-}
-
-TEST(Polar, CsvHasOneRowPerPointAndLeavesMissingValuesEmpty) {
-  tPolar polar;
-  tPolarPoint steady;
-  steady.WindSpeed = 4.0;
-  steady.WindAngleDeg = 90.0;
-  steady.Speed = 2.5;
-  steady.LeewayDeg = 3.25;
-  steady.HeelDeg = -1.5;
-  steady.TrimsDeg = {30.0, -12.5};
-  tPolarPoint capsized = steady;
-  capsized.Status = tPolarStatus::Capsizes;
-  capsized.Speed = capsized.LeewayDeg = capsized.HeelDeg = std::nan("");
-  polar.Points = {steady, capsized};
-  EXPECT_EQ(FormatPolarCsv(polar),
-            "wind_speed,angle,speed,leeway_deg,heel_deg,status,trims\n"
-            "4,90,2.5,3.25,-1.5,steady,30;-12.5\n"
-            "4,90,,,,capsizes,30;-12.5\n");
 }
 
 TEST(Polar, AnUnreadableShipTextThrowsTheReadersError) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Polar.h"
+#include "PolarFormats.h"
 
 class QChartView;
 class QLabel;
