@@ -2,7 +2,6 @@
 // sail group, and the rudder row.
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QVariant>
@@ -14,6 +13,7 @@
 #include "Text1252.h"
 #include "ShipView.h"
 #include "SimulationControl.h"
+#include "ViewKeys.h"
 
 namespace {
 
@@ -160,23 +160,16 @@ void tSimulationControl::tbObjectChange(QSlider* Sender) {
   mView.glsViewer->update();
 }
 
-void tSimulationControl::MoveTrimBar(const QKeyEvent& Key) {
+void tSimulationControl::MoveTrimBar(const tViewKey& Key) {
   if (!mView.ShipShown()) return;
-  // The digits of the main keyboard only; the bar's range clamps, its change handler applies.
-  const bool keypad = Key.modifiers() & Qt::KeypadModifier;
-  const struct {
-    Qt::Key Up, Zero, Down;
-    QSlider* Bar;
-    int Step;  // deg
-  } rows[] = {{Qt::Key_1, Qt::Key_2, Qt::Key_3, tbObject3, 5},
-              {Qt::Key_Q, Qt::Key_W, Qt::Key_E, tbObject2, 5},
-              {Qt::Key_A, Qt::Key_S, Qt::Key_D, tbObject1, 5},
-              {Qt::Key_C, Qt::Key_X, Qt::Key_Y, tbRudder, 1}};
-  for (const auto& row : rows) {
-    if (!row.Bar->isEnabled()) continue;  // its row trims nothing
-    if (keypad && row.Up == Qt::Key_1) continue;
-    if (Key.key() == row.Up) row.Bar->setValue(row.Bar->value() + row.Step);
-    if (Key.key() == row.Zero) row.Bar->setValue(0);
-    if (Key.key() == row.Down) row.Bar->setValue(row.Bar->value() - row.Step);
+  QSlider* const bars[] = {tbObject1, tbObject2, tbObject3, tbRudder};
+  QSlider* bar = bars[static_cast<int>(Key.Bar)];
+  if (!bar->isEnabled()) return;  // its row trims nothing
+  // The bar's range clamps, its change handler applies.
+  switch (Key.Action) {
+    case tViewKeyAction::TrimMore: bar->setValue(bar->value() + Key.StepDeg); break;
+    case tViewKeyAction::TrimZero: bar->setValue(0); break;
+    case tViewKeyAction::TrimLess: bar->setValue(bar->value() - Key.StepDeg); break;
+    default: break;
   }
 }

@@ -20,12 +20,12 @@
 #include "ShipDocument.h"
 #include "TrajectoryRecord.h"
 
+struct tViewKey;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QSlider;
 class QTimer;
@@ -56,8 +56,8 @@ class tSimulationControl final : public QObject {
   // that sail group.
   static constexpr int NoTrimTarget = -99;
   static int TrimTarget(const QSlider* bar);
-  // The trim and rudder keys of the 3D view: 1 2 3, Q W E, A S D, C X Y (up, zero, down).
-  void MoveTrimBar(const QKeyEvent& Key);
+  // A trim or rudder key of the 3D view's key table (ViewKeys.h): its bar up, to zero or down.
+  void MoveTrimBar(const tViewKey& Key);
   // Frames run while a mouse button is held in the view, also when stopped; the release gives
   // the clock back to Run's state.
   void HoldFrames(bool held);

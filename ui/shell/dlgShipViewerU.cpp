@@ -16,6 +16,7 @@
 
 #include "Cameras.h"
 #include "FileCommands.h"
+#include "HelpMenu.h"
 #include "FrameClock.h"
 #include "NamedWidget.h"
 #include "PlanDrawings.h"
@@ -163,6 +164,10 @@ void TdlgShipViewer::CreateMenus() {
   Camera1 = Named<QMenu>("Camera1", QStringLiteral("&Camera"), this);
   MainMenu1->addMenu(Camera1);
   Camera1->addActions({mCameras->acCamFree, mCameras->acCamTracking, mCameras->acCamOnBoard});
+
+  // Last, so that Help stays the last menu.
+  const QList<tHelpMenu::tPopupMenu> popups{{QStringLiteral("Ship tree (right click)"), mTree->poptreeShip}};
+  mHelp = std::make_unique<tHelpMenu>(*MainMenu1, popups, *mPrompter, *this);
 
   // The "no ship" offer on the Ship page runs the same two commands as the menu.
   auto* offer = new QHBoxLayout(mPanels->pnlNoShip);

@@ -13,6 +13,7 @@
 //   tCameras             view/      the cameras, the "&Camera" group, mouse-look, wheel and keys
 //   tSimulationControl   sailing/   Run/Stop/Step/Reset, the "Situation" and "Simulation" pages,
 //                                   the frame clock, the trajectory, Export trajectory..., Polar diagram...
+//   tHelpMenu            shell/     the Help menu: Keys and mouse, User guide, About Velaquin
 //
 // Parts read the ship from the document and report their edits to it; the document's signals
 // (ShipReplaced, ShipChanged) keep the others in step. The few calls between parts go through
@@ -36,6 +37,7 @@ class QSplitter;
 class QTabWidget;
 class tCameras;
 class tFileCommands;
+class tHelpMenu;
 class tPlanDrawings;
 class tPrompter;
 class tPropertyPanels;
@@ -63,6 +65,7 @@ class TdlgShipViewer : public QMainWindow {
   tShipView& View() const { return *mView; }
   tCameras& Cameras() const { return *mCameras; }
   tSimulationControl& Simulation() const { return *mSimulation; }
+  tHelpMenu& Help() const { return *mHelp; }
 
  public slots:
   // The start-up: the ship left by a run that did not close, the file named on the command line,
@@ -117,4 +120,5 @@ class TdlgShipViewer : public QMainWindow {
   std::unique_ptr<tPropertyPanels> mPanels;
   std::unique_ptr<tSimulationControl> mSimulation;
   std::unique_ptr<tFileCommands> mFiles;
+  std::unique_ptr<tHelpMenu> mHelp;
 };

@@ -19,6 +19,7 @@
 #include "NamedWidget.h"
 #include "SceneViewer.h"
 #include "ShipView.h"
+#include "ViewKeys.h"
 
 namespace {
 
@@ -277,6 +278,9 @@ void tCameras::FormMouseWheel(QWheelEvent* Event) {
 // --- Keys
 
 void tCameras::OnKeyDown(QKeyEvent* Key) {
+  // The view acts on a key only through its table, which Help > Keys and mouse lists.
+  const tViewKey* entry = FindViewKey(*Key);
+  if (!entry) return;
   const double scale = mView.ShipObject->Scale;  // one key press moves a rig one unit
   tCamera& tracking = mView.GLScene1.camTracking;
   const tSceneNode* target = tracking.TargetObject();
@@ -284,48 +288,48 @@ void tCameras::OnKeyDown(QKeyEvent* Key) {
   const auto orbitBy = [&](double pitchDeg, double turnDeg) {
     if (target) tracking.OrbitAround(*target, pitchDeg, turnDeg);
   };
-  switch (Key->key()) {
-    case Qt::Key_PageUp:
+  switch (entry->Action) {
+    case tViewKeyAction::CameraUp:
       if (orbit)
         tracking.AdjustDistanceToTarget(0.99, TrackingMinDistance, TrackingMaxDistance);
       else
         navCamera.StrafeVertical(scale);
       break;
-    case Qt::Key_PageDown:
+    case tViewKeyAction::CameraDown:
       if (orbit)
         tracking.AdjustDistanceToTarget(1.01, TrackingMinDistance, TrackingMaxDistance);
       else
         navCamera.StrafeVertical(-scale);
       break;
-    case Qt::Key_Left:
+    case tViewKeyAction::CameraLeft:
       if (orbit)
         orbitBy(0.0, -1.0);
       else
         navCamera.StrafeHorizontal(-scale);
       break;
-    case Qt::Key_Right:
+    case tViewKeyAction::CameraRight:
       if (orbit)
         orbitBy(0.0, 1.0);
       else
         navCamera.StrafeHorizontal(scale);
       break;
-    case Qt::Key_Up:
+    case tViewKeyAction::CameraForward:
       if (orbit)
         orbitBy(-1.0, 0.0);  // higher
       else
         navCamera.MoveForward(scale);
       break;
-    case Qt::Key_Down:
+    case tViewKeyAction::CameraBack:
       if (orbit)
         orbitBy(1.0, 0.0);
       else
         navCamera.MoveForward(-scale);
       break;
-    case Qt::Key_Home:
+    case tViewKeyAction::CameraHome:
       ResetCurrentCamera();
       break;
     default:
-      emit TrimKey(*Key);
+      emit TrimKey(*entry);
       return;
   }
   mView.glsViewer->update();

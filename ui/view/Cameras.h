@@ -6,8 +6,8 @@
 // view, the wheel, and the keys of the view.
 //
 // Keys reach OnKeyDown only while the keyboard focus is in the view (the viewer or its focus
-// holder tbDummy): camera keys act here, every other key goes out as TrimKey (the window hands
-// it to the manoeuvre rows). In an edit field, a spin box, a list or the tree every key does what
+// holder tbDummy), and act only through the view's key table (ViewKeys.h): camera keys here,
+// the others go out as TrimKey (the window hands them to the manoeuvre rows). In an edit field, a spin box, a list or the tree every key does what
 // it does there. Keys held with Ctrl, Alt or Meta, and Tab, are left to the shortcuts and the focus chain.
 
 #include <QObject>
@@ -24,6 +24,7 @@ class QRadioButton;
 class QWheelEvent;
 class QWidget;
 class tShipView;
+struct tViewKey;
 
 class tCameras final : public QObject {
   Q_OBJECT
@@ -60,7 +61,7 @@ class tCameras final : public QObject {
   // The view must follow the mouse at once, without waiting for the idle loop.
   void FrameWanted();
   // A key of the view that is no camera key: the trim and rudder keys.
-  void TrimKey(const QKeyEvent& key);
+  void TrimKey(const tViewKey& key);
 
  public slots:
   // One of the three camera actions was run: it becomes the checked one.
@@ -79,7 +80,7 @@ class tCameras final : public QObject {
   // pointer anew.
   void ApplyMouseLook();
   void FormMouseWheel(QWheelEvent* Event);
-  // The 3D view's keys: camera keys here, the others out as TrimKey.
+  // The 3D view's keys, by the key table: camera keys here, the others out as TrimKey.
   void OnKeyDown(QKeyEvent* Key);
 
  private:
