@@ -170,7 +170,7 @@ void tSimulationControl::PolarDiagram1Click() {
   }
   if (dlgPolar) dlgPolar->close();
   dlgPolar = new tPolarDialog(std::move(text), ShownFileText(FromWindows1252(ship.Name), tFileTextPart::Whole), mPrompter,
-                              &mWindow);
+                              &mWindow, ship.Physics);
   dlgPolar->setAttribute(Qt::WA_DeleteOnClose);
   dlgPolar->show();
   dlgPolar->btComputeClick();
