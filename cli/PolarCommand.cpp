@@ -28,6 +28,7 @@
 
 #include "Commands.h"
 #include "Polar.h"
+#include "PolarColours.h"
 #include "PolarFormats.h"
 #include "Ship.h"
 #include "ShipFile.h"
@@ -136,13 +137,6 @@ QByteArray PolarJson(const tPolar& polar, const QString& shipName) {
 
 constexpr int DiagramWidth = 640, DiagramHeight = 900;  // pixels or points
 
-QColor CurveColour(std::size_t index) {
-  static const QColor colours[] = {QColor(31, 119, 180), QColor(214, 39, 40), QColor(44, 160, 44),
-                                   QColor(148, 103, 189), QColor(255, 127, 14), QColor(23, 190, 207),
-                                   QColor(140, 86, 75), QColor(227, 119, 194)};
-  return colours[index % std::size(colours)];
-}
-
 // A ring spacing in knots that gives about five rings up to `top`.
 double RingStep(double top) {
   for (double step : {0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0})
@@ -195,9 +189,12 @@ void DrawPolar(QPainter& painter, const tPolar& polar, const QString& shipName) 
   painter.setPen(QColor(90, 90, 90));
   painter.drawText(QRectF(centre.x() - 80, centre.y() - radius - 70, 160, 20), Qt::AlignCenter, "true wind \u2193");
 
+  // pixels; up to twenty rows keep clear of the disc
+  const double legendRow = std::min(24.0, 300.0 / static_cast<double>(polar.WindSpeeds.size() + 1));
+  const double legendWidth = 200.0;
   for (std::size_t w = 0; w < polar.WindSpeeds.size(); ++w) {
     const double windSpeed = polar.WindSpeeds[w];
-    const QColor colour = CurveColour(w);
+    const QColor colour = PolarCurveColour(w, polar.WindSpeeds.size());
     QPainterPath path;
     bool open = false;
     for (const tPolarPoint& point : polar.Points) {
@@ -234,16 +231,16 @@ void DrawPolar(QPainter& painter, const tPolar& polar, const QString& shipName) 
       }
     }
 
-    // Legend, lower right.
-    const double y = DiagramHeight - 40.0 - 24.0 * static_cast<double>(polar.WindSpeeds.size() - 1 - w);
+    // Legend, lower right, in rows that close up for many wind speeds.
+    const double y = DiagramHeight - 40.0 - legendRow * static_cast<double>(polar.WindSpeeds.size() - 1 - w);
     painter.setPen(QPen(colour, 3));
-    painter.drawLine(QPointF(DiagramWidth - 250, y), QPointF(DiagramWidth - 215, y));
+    painter.drawLine(QPointF(DiagramWidth - legendWidth, y), QPointF(DiagramWidth - legendWidth + 30, y));
     painter.setPen(Qt::black);
-    painter.drawText(QPointF(DiagramWidth - 205, y + 5),
+    painter.drawText(QPointF(DiagramWidth - legendWidth + 38, y + 5),
                      QString("wind %1 m/s (%2 kn)").arg(windSpeed).arg(windSpeed * KnotsPerMetreSecond, 0, 'f', 1));
   }
   painter.setPen(QColor(90, 90, 90));
-  painter.drawText(QPointF(DiagramWidth - 250, DiagramHeight - 40.0 - 24.0 * static_cast<double>(polar.WindSpeeds.size())),
+  painter.drawText(QPointF(DiagramWidth - legendWidth, DiagramHeight - 40.0 - legendRow * static_cast<double>(polar.WindSpeeds.size())),
                    "\u25CB best speed made good");
 }
 

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "PolarColours.h"
 #include "Prompter.h"
 #include "Ship.h"
 #include "ShipFile.h"
@@ -39,19 +40,6 @@
 #include "Text1252.h"
 
 namespace {
-
-// Twenty colours that stay apart from each other, in pairs of a strong and a light tone; more
-// wind speeds than that take a scale from blue (light airs) to red.
-constexpr int PaletteSize = 20;
-QColor CurveColour(std::size_t index, std::size_t count) {
-  static const QColor colours[PaletteSize] = {
-      QColor(31, 119, 180),  QColor(255, 127, 14), QColor(44, 160, 44),   QColor(214, 39, 40),   QColor(148, 103, 189),
-      QColor(140, 86, 75),   QColor(227, 119, 194), QColor(127, 127, 127), QColor(188, 189, 34), QColor(23, 190, 207),
-      QColor(174, 199, 232), QColor(255, 187, 120), QColor(152, 223, 138), QColor(255, 152, 150), QColor(197, 176, 213),
-      QColor(196, 156, 148), QColor(247, 182, 210), QColor(60, 60, 60),    QColor(219, 219, 141), QColor(158, 218, 229)};
-  if (count <= PaletteSize) return colours[index];
-  return QColor::fromHsvF(0.66f * (1.0f - static_cast<float>(index) / static_cast<float>(count - 1)), 0.85f, 0.85f);
-}
 
 QString Knots(double metresPerSecond) { return QString::number(metresPerSecond * KnotsPerMetreSecond, 'f', 1); }
 
@@ -366,7 +354,7 @@ void tPolarDialog::ShowPolar() {
   windSpeeds.erase(std::unique(windSpeeds.begin(), windSpeeds.end()), windSpeeds.end());
   const auto colourOf = [&](double windSpeed) {
     const auto at = std::lower_bound(windSpeeds.begin(), windSpeeds.end(), windSpeed);
-    return CurveColour(static_cast<std::size_t>(at - windSpeeds.begin()), windSpeeds.size());
+    return PolarCurveColour(static_cast<std::size_t>(at - windSpeeds.begin()), windSpeeds.size());
   };
 
   auto* angular = new QValueAxis;
