@@ -6,14 +6,22 @@
 #include "Capsize.h"
 #include "Ship.h"
 
-void ApplySituation(tShip& ship, const tSituation& situation) {
-  ship.Physics = situation.Physics;
+namespace {
+
+void SetPhysicsModel(tShip& ship, tPhysicsModel model) {
+  ship.Physics = model;
   if (ship.Physics != tPhysicsModel::Simple)
     for (auto& sail : ship.Sails) {
       const double trimDeg = sail->AngleDeg();
       const double limitedDeg = LimitTrimDeg(SailTrimRange(*sail), trimDeg);
       if (limitedDeg != trimDeg) sail->SetTrim(sail->ReefState, DegToRad(limitedDeg));
     }
+}
+
+}  // namespace
+
+void ApplySituation(tShip& ship, const tSituation& situation) {
+  SetPhysicsModel(ship, situation.Physics);
   ship.Velocity.x = static_cast<float>(situation.SpeedX);
   ship.Velocity.y = static_cast<float>(situation.SpeedY);
   ship.YawRate = DegToRad(situation.RateOfTurnDeg);
@@ -21,6 +29,12 @@ void ApplySituation(tShip& ship, const tSituation& situation) {
   ship.Heel = DegToRad(situation.HeelDeg);
   ship.ComputeMassProperties();
   ApplyWind(ship, situation.WindDirectionDeg, situation.WindSpeed);
+}
+
+void ApplyPhysicsModel(tShip& ship, tPhysicsModel model) {
+  SetPhysicsModel(ship, model);
+  ship.ComputeMassProperties();
+  ship.ComputeTotalForces();
 }
 
 void ApplyWind(tShip& ship, double directionDeg, double speed) {

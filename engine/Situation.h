@@ -25,6 +25,11 @@ struct tSituation {
 // and roll rate are kept. A model that limits the rig brings every sail's trim within its range.
 void ApplySituation(tShip& ship, const tSituation& situation);
 
+// Puts the ship under `model` and leaves its motion as it is: a model that limits the rig brings
+// every sail's trim within its range, and the mass properties (the draught) and the forces are
+// recomputed as that model gives them. For a ship that changes model between runs.
+void ApplyPhysicsModel(tShip& ship, tPhysicsModel model);
+
 // Sets the true wind of the ship's world (degrees where the air moves to, m/s) and recomputes the
 // apparent wind; the ship's motion is kept. The wind part of ApplySituation.
 void ApplyWind(tShip& ship, double directionDeg, double speed);

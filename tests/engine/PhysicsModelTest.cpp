@@ -94,6 +94,39 @@ TEST(PhysicsModelTest, YardsAndBoomsStopAtTheLimitsOfTheCalibratedModel) {
   EXPECT_DOUBLE_EQ(ship.Sails[4]->AngleDeg(), 120.0);
 }
 
+// A ship that changes model between runs keeps its motion, and takes the trims and draught a
+// ship under that model has: the same as one given that model by a situation.
+TEST(PhysicsModelTest, ApplyingAModelKeepsTheMotionAndGivesTheModelsTrimsAndDraught) {
+  tWorld world, otherWorld;
+  tShip ship(world), reference(otherWorld);
+  BuildThreeMaster(ship);
+  BuildThreeMaster(reference);
+  const tSituation situation{.SpeedX = 3.0, .HeadingDeg = 20.0, .WindDirectionDeg = 120.0, .WindSpeed = 9.0};
+  ApplySituation(ship, situation);
+  for (auto& sail : ship.Sails) TrimSail(*sail, 85.0);
+  for (int step = 0; step < 20; ++step) ship.Step(0.05);
+  const tVector velocity = ship.Velocity, position = ship.WorldPosition, heading = ship.HeadingVector;
+  const double heel = ship.Heel, yawRate = ship.YawRate, rollRate = ship.RollRate;
+
+  for (const tPhysicsModel model : {tPhysicsModel::Calibrated, tPhysicsModel::Simple}) {
+    ApplyPhysicsModel(ship, model);
+    EXPECT_EQ(ship.Physics, model);
+    EXPECT_EQ(ship.Velocity, velocity);
+    EXPECT_EQ(ship.WorldPosition, position);
+    EXPECT_EQ(ship.HeadingVector, heading);
+    EXPECT_EQ(ship.Heel, heel);
+    EXPECT_EQ(ship.YawRate, yawRate);
+    EXPECT_EQ(ship.RollRate, rollRate);
+    for (std::size_t i = 0; i < ship.Sails.size(); ++i) TrimSail(*reference.Sails[i], ship.Sails[i]->AngleDeg());
+    ApplySituation(reference, {.Physics = model});
+    EXPECT_EQ(ship.Hull->Draught, reference.Hull->Draught) << PhysicsModelName(model);
+  }
+  for (const auto& sail : ship.Sails) {
+    const bool square = sail->SailKind() == skSquare || sail->SailKind() == skCourse;
+    EXPECT_NEAR(sail->AngleDeg(), square ? 60.0 : 85.0, 1e-9) << sail->Name;
+  }
+}
+
 // A ship file does not carry the model: loading keeps the ship's choice, and a saved ship is the
 // same text under either model.
 TEST(PhysicsModelTest, TheShipFileDoesNotCarryTheModel) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
+#include <QPlainTextEdit>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -359,6 +360,55 @@ TEST_F(SimulationTest, TheWindBarReappliesTheMotionBarsAlsoWhileRunning) {
   const QVector3D along = window.View().GLScene1.xyzSea.Direction();
   EXPECT_NEAR(along.x(), std::sin(45 * Pi / 180), 1e-5);  // model y -> scene x
   EXPECT_NEAR(along.z(), std::cos(45 * Pi / 180), 1e-5);  // model x -> scene z
+}
+
+// The model chosen on the Situation page is the one every ship of the window sails by: the one
+// shown, one an undo reads back and one loaded later, each with that model's draught, trims and
+// report; the head-up text names any but the default.
+TEST_F(SimulationTest, ThePhysicsChoiceHoldsForEveryShipTheWindowSails) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  QComboBox& physics = *window.Simulation().cbPhysics;
+  QStringList items;
+  for (int i = 0; i < physics.count(); ++i) items << physics.itemText(i);
+  EXPECT_EQ(items, (QStringList{"simple", "calibrated"}));
+  EXPECT_EQ(physics.currentText(), QStringLiteral("simple"));
+  window.View().ckHUD->click();
+  const auto firstLine = [&] { return window.View().GLScene1.hudHUD.Text.section(QChar(13), 0, 0); };
+  const auto report = [&] { return window.Plans().mmShip->toPlainText(); };
+  const QString stability = QStringLiteral("- Vanishing stability:");
+  EXPECT_FALSE(report().contains(stability));
+  for (auto& sail : window.Document().Ship()->Sails) TrimSail(*sail, 85.0);
+  const double simpleDraught = window.Document().Ship()->Hull->Draught;
+
+  physics.setCurrentIndex(physics.findText(QStringLiteral("calibrated")));
+  const tShip& ship = *window.Document().Ship();
+  EXPECT_EQ(ship.Physics, tPhysicsModel::Calibrated);
+  EXPECT_NE(ship.Hull->Draught, simpleDraught);
+  for (const auto& sail : ship.Sails) {
+    const bool square = sail->SailKind() == skSquare || sail->SailKind() == skCourse;
+    EXPECT_NEAR(sail->AngleDeg(), square ? 60.0 : 85.0, 1e-9) << sail->Name;  // yards braced in to their limit
+  }
+  EXPECT_TRUE(firstLine().endsWith(QStringLiteral("Heel    calibrated"))) << firstLine().toStdString();
+  EXPECT_TRUE(report().contains(stability)) << report().toStdString();
+  const double draught = ship.Hull->Draught;
+
+  window.Document().Ship()->Hull->Length += 2.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
+  Find<QAction>(window, "Undo1")->trigger();
+  const tShip& undone = *window.Document().Ship();
+  ASSERT_NE(&undone, &ship);
+  EXPECT_EQ(undone.Physics, tPhysicsModel::Calibrated);
+  EXPECT_DOUBLE_EQ(undone.Hull->Draught, draught);
+
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  EXPECT_EQ(window.Document().Ship()->Physics, tPhysicsModel::Calibrated);
+  EXPECT_TRUE(report().contains(stability));
+
+  physics.setCurrentIndex(physics.findText(QStringLiteral("simple")));
+  EXPECT_EQ(window.Document().Ship()->Physics, tPhysicsModel::Simple);
+  EXPECT_EQ(firstLine(), QStringLiteral("                 X       Y       Rot     Heel"));
+  EXPECT_FALSE(report().contains(stability));
 }
 
 TEST_F(SimulationTest, RateOfTurnFiveGivesFiveDegreesASecondAndPinsTheGauge) {

@@ -138,6 +138,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   first.View().ckSeaGrid->click();
   first.Cameras().acCamTracking->trigger();
   first.Simulation().cbSimulationSpeed->setCurrentIndex(first.Simulation().cbSimulationSpeed->findText(QStringLiteral("x4")));
+  first.Simulation().cbPhysics->setCurrentIndex(first.Simulation().cbPhysics->findText(QStringLiteral("calibrated")));
   ASSERT_TRUE(first.close());
 
   TdlgShipViewer& window = Start();
@@ -149,6 +150,8 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   EXPECT_FALSE(window.View().GLScene1.xyzSea.Visible);
   EXPECT_TRUE(window.Cameras().acCamTracking->isChecked());
   EXPECT_EQ(window.Simulation().SimulationSpeed(), 4.0);
+  EXPECT_EQ(window.Simulation().PhysicsModel(), tPhysicsModel::Calibrated);
+  EXPECT_EQ(window.Document().Ship()->Physics, tPhysicsModel::Calibrated);  // the start-up ship sails by it
   Prompter.Files = {std::nullopt};
   window.Files().Loadship1->trigger();
   ASSERT_NE(window.Files().dlgOpenShip, nullptr);
@@ -164,6 +167,7 @@ TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) 
     settings.setValue(QStringLiteral("Options/ckHUD"), QStringLiteral("perhaps"));
     settings.setValue(QStringLiteral("Camera"), QStringLiteral("acCamNowhere"));
     settings.setValue(QStringLiteral("Simulation/Speed"), 3.0);
+    settings.setValue(QStringLiteral("Simulation/Physics"), QStringLiteral("Calibrated"));
     settings.setValue(QStringLiteral("FileDialogs/LastFolder"), InFolder(QStringLiteral("gone")));
     settings.setValue(QStringLiteral("RecentFiles"),
                       QStringList{QStringLiteral("relative.ship"), QString(), cog, cog, QStringLiteral("/elsewhere/x.ship")});
@@ -175,6 +179,7 @@ TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) 
   EXPECT_FALSE(window.View().ckHUD->isChecked());
   EXPECT_TRUE(window.Cameras().acCamFree->isChecked());
   EXPECT_EQ(window.Simulation().SimulationSpeed(), 1.0);
+  EXPECT_EQ(window.Simulation().PhysicsModel(), tPhysicsModel::Simple);
   EXPECT_EQ(RecentEntries(window), (QStringList{Entry(1, cog), Entry(2, QStringLiteral("/elsewhere/x.ship"))}));
 
   QSettings().setValue(QStringLiteral("RecentFiles"), 42);

@@ -330,6 +330,10 @@ tPropertyPanels::tPropertyPanels(tShipDocument& document, tPlanDrawings& plans, 
   CreatePanels(page);
   // A replaced ship's parts are gone: no panel may write into them.
   connect(&mDocument, &tShipDocument::ShipAboutToBeReplaced, this, [this] { mPanelPart = nullptr; });
+  // The report's figures are the chosen physics model's.
+  connect(&mDocument, &tShipDocument::ShipChanged, this, [this](tShipChanges changes) {
+    if (changes.testFlag(tShipChange::Physics) && !grpShip->isHidden()) mPlans.ShowReport();
+  });
 }
 
 void tPropertyPanels::CreatePanels(QWidget& page) {

@@ -12,6 +12,7 @@
 
 #include "ShipFile.h"
 #include "ShipRecovery.h"
+#include "Situation.h"
 #include "ShownText.h"
 #include "Text1252.h"
 
@@ -52,10 +53,10 @@ namespace {
 
 std::string LocalFileName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
-// What undo and redo leave as the user set it: the ship's motion, the situation's force model,
-// the rudder and the sail trims. A structural change squares the sails, as any rebuild does.
+// What undo and redo leave as the user set it: the ship's motion, the rudder and the sail trims.
+// A structural change squares the sails, as any rebuild does. The physics model is the
+// document's, which Replace gives every ship with its draught and forces.
 void KeepRunningState(const tShip& from, tShip& to) {
-  to.Physics = from.Physics;
   to.Velocity = from.Velocity;
   to.YawRate = from.YawRate;
   to.RollRate = from.RollRate;
@@ -95,7 +96,15 @@ tShipDocument::~tShipDocument() {
 void tShipDocument::Replace(std::unique_ptr<tShip> ship, tReplace how) {
   emit ShipAboutToBeReplaced();
   mShip = std::move(ship);
+  if (mShip && mShip->Physics != mPhysics) ApplyPhysicsModel(*mShip, mPhysics);
   emit ShipReplaced(how);
+}
+
+void tShipDocument::SetPhysics(tPhysicsModel model) {
+  mPhysics = model;
+  if (!mShip || mShip->Physics == model) return;
+  ApplyPhysicsModel(*mShip, model);
+  emit ShipChanged(tShipChange::Physics);
 }
 
 void tShipDocument::SetFileName(const QString& fileName) {

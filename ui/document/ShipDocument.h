@@ -37,6 +37,7 @@ enum class tShipChange {
   Shape = 2,      // parts made anew or resized: the 3D objects are built again
   Sails = 4,      // the sail list, a sail's name or the sail groups: the manoeuvre lists are filled again
   Name = 8,       // a name shown in the tree or a caption
+  Physics = 16,   // the physics model: the draught, the forces and the report's figures
 };
 Q_DECLARE_FLAGS(tShipChanges, tShipChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(tShipChanges)
@@ -76,6 +77,12 @@ class tShipDocument final : public QObject {
   // The ship; none until New ship, a load or a recovery.
   tShip* Ship() const { return mShip.get(); }
   bool HasShip() const { return mShip != nullptr; }
+
+  // The physics model the situation chooses: every ship the document takes (new, loaded,
+  // recovered) sails under it; ship files do not hold it. Setting another puts the ship under it
+  // (ShipChanged(Physics)); no undo step, the ship's file is the same.
+  tPhysicsModel Physics() const { return mPhysics; }
+  void SetPhysics(tPhysicsModel model);
 
   // --- The file
   // The file Save writes to; empty while the ship is saved nowhere (a new ship).
@@ -155,6 +162,7 @@ class tShipDocument final : public QObject {
   void OnCleanChanged(bool clean);
 
   tWorld mWorld;
+  tPhysicsModel mPhysics = DefaultPhysicsModel;
   std::unique_ptr<tShip> mShip;
   QString mFileName;
   QUndoStack* mUndoStack;

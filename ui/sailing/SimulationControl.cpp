@@ -129,6 +129,9 @@ void tSimulationControl::OnEnvironmentChange() {
   lblHeel->setText(QStringLiteral("%1 %2").arg(tbHeel->value()).arg(degree));
   lblWindDir->setText(QStringLiteral("%1 %2").arg(tbWindDir->value()).arg(degree));
   lblWindSpeed->setText(QStringLiteral("%1 m/s").arg(tbWindSpeed->value()));
+  // The document keeps the model for the ships to come, also while none is shown.
+  const tPhysicsModel physics = PhysicsModel();
+  mDocument.SetPhysics(physics);
   if (!mView.ShipShown()) return;
 
   ApplySituation(*mDocument.Ship(), {.SpeedX = static_cast<double>(tbSpeedX->value()),
@@ -137,7 +140,8 @@ void tSimulationControl::OnEnvironmentChange() {
                                      .HeadingDeg = static_cast<double>(tbHeading->value()),
                                      .HeelDeg = static_cast<double>(tbHeel->value()),
                                      .WindDirectionDeg = static_cast<double>(tbWindDir->value()),
-                                     .WindSpeed = static_cast<double>(tbWindSpeed->value())});
+                                     .WindSpeed = static_cast<double>(tbWindSpeed->value()),
+                                     .Physics = physics});
   mView.ShipObject->UpdatePose();
   mView.GLScene1.TurnSeaGridToWind(mDocument.World());
   mView.UpdateInstruments();
@@ -150,6 +154,10 @@ double tSimulationControl::SimulationSpeed() const {
 }
 
 QString tSimulationControl::SimulationSpeedText() const { return cbSimulationSpeed->currentText(); }
+
+tPhysicsModel tSimulationControl::PhysicsModel() const {
+  return static_cast<tPhysicsModel>(cbPhysics->currentData().toInt());
+}
 
 void tSimulationControl::cbSimulationSpeedChange() {
   // The head-up text names any speed but real time; the next frame measures its time afresh anyway.

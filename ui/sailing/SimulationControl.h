@@ -52,6 +52,7 @@ class tSimulationControl final : public QObject {
   double SimulationSpeed() const;
   // "x2" and so on: the chosen speed as the head-up text shows it.
   QString SimulationSpeedText() const;
+  tPhysicsModel PhysicsModel() const;
   // What a trim bar trims: NoTrimTarget nothing, -1..-3 the sail picked in list 1..3, 0 or more
   // that sail group.
   static constexpr int NoTrimTarget = -99;
@@ -101,6 +102,9 @@ class tSimulationControl final : public QObject {
   QLabel* lblHeading;
   QLabel* lblHeel;
   QLabel* lblSpeedR;
+  // The physics model on the Situation page: "simple" (the default) or "calibrated"; each
+  // item's data is the model. The document gives it to every ship it takes.
+  QComboBox* cbPhysics;
   QGroupBox* grpManoeuvre;
   // Trim row N: the list (its "Tag" property is N), the bar (its "TrimTarget" property says what
   // it trims) and the value label.

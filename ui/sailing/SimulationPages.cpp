@@ -105,7 +105,17 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   lblWindSpeed = AddValueLabel("lblWindSpeed", QStringLiteral("0 m/s"), speed);
   AddSituationRow(*wind, 0, 0, QStringLiteral("Direction:"), tbWindDir, lblWindDir);
   AddSituationRow(*wind, 1, 0, QStringLiteral("Speed:"), tbWindSpeed, lblWindSpeed);
-  wind->setRowStretch(2, 1);
+  cbPhysics = Named<QComboBox>("cbPhysics");
+  cbPhysics->setToolTip(QStringLiteral("The physics model the ship sails by: simple, or calibrated against sailed replicas"));
+  for (const tPhysicsModel model : PhysicsModels)
+    cbPhysics->addItem(QString::fromLatin1(PhysicsModelName(model)), static_cast<int>(model));
+  cbPhysics->setCurrentIndex(cbPhysics->findData(static_cast<int>(DefaultPhysicsModel)));
+  auto* physicsCaption = new QLabel(QStringLiteral("&Physics:"));
+  physicsCaption->setBuddy(cbPhysics);
+  wind->addWidget(physicsCaption, 2, 0);
+  wind->addWidget(cbPhysics, 2, 1, 1, 2);
+  wind->setRowStretch(3, 1);
+  connect(cbPhysics, &QComboBox::currentIndexChanged, this, &tSimulationControl::OnEnvironmentChange);
 
   grpShipMotion = Named<QGroupBox>("grpShipMotion", QStringLiteral("&Ship"));
   auto* motion = new QGridLayout(grpShipMotion);

@@ -1,6 +1,7 @@
 // What the window keeps from one run to the next (QSettings): its geometry, the splitter, the
-// "&Options" check boxes, the chosen camera, the simulation speed and the folder of the file
-// dialogs (the recent files keep themselves). Also a ship file dropped on the window.
+// "&Options" check boxes, the chosen camera, the simulation speed and physics model, and the
+// folder of the file dialogs (the recent files keep themselves). Also a ship file dropped on the
+// window.
 // Settings that do not parse, or name what is not there, are passed over.
 
 #include <QAction>
@@ -33,6 +34,7 @@ const QString OptionsGroup = QStringLiteral("Options");
 const QString CameraKey = QStringLiteral("Camera");
 const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
 const QString SpeedKey = QStringLiteral("Simulation/Speed");
+const QString PhysicsKey = QStringLiteral("Simulation/Physics");
 
 // A bool written by QSettings reads back as the text "true" or "false"; anything else is no answer.
 std::optional<bool> StoredBool(const QVariant& value) {
@@ -77,6 +79,9 @@ void TdlgShipViewer::RestoreWindowSettings() {
   const double speed = settings.value(SpeedKey).toDouble(&isNumber);
   if (const int index = isNumber ? mSimulation->cbSimulationSpeed->findData(speed) : -1; index >= 0)
     mSimulation->cbSimulationSpeed->setCurrentIndex(index);
+  // The model by its name; the ship shown takes it as from the Situation page.
+  if (const std::optional<tPhysicsModel> physics = ParsePhysicsModel(settings.value(PhysicsKey).toString().toStdString()))
+    mSimulation->cbPhysics->setCurrentIndex(mSimulation->cbPhysics->findData(static_cast<int>(*physics)));
 
   const QString folder = settings.value(LastFolderKey).toString();
   if (!folder.isEmpty() && QFileInfo(folder).isDir()) mDialogFolder.Folder = folder;
@@ -93,6 +98,7 @@ void TdlgShipViewer::SaveWindowSettings() const {
   for (const QAction* choice : {mCameras->acCamFree, mCameras->acCamTracking, mCameras->acCamOnBoard})
     if (choice->isChecked()) settings.setValue(CameraKey, choice->objectName());
   settings.setValue(SpeedKey, mSimulation->SimulationSpeed());
+  settings.setValue(PhysicsKey, QString::fromLatin1(PhysicsModelName(mSimulation->PhysicsModel())));
   if (!mDialogFolder.Folder.isEmpty()) settings.setValue(LastFolderKey, mDialogFolder.Folder);
 }
 

@@ -321,6 +321,11 @@ void tShipView::UpdateInstruments() {
       text += QStringLiteral("    ");
       text += mSpeedText;
     }
+    // So is any physics model but the default, lest its figures be read as the default's.
+    if (ship.Physics != DefaultPhysicsModel) {
+      text += QStringLiteral("    ");
+      text += QString::fromLatin1(PhysicsModelName(ship.Physics));
+    }
     text += cr;
     text += QStringLiteral("Speed       :");
     AppendNumber(text, ship.Velocity.x, point);
