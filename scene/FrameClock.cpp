@@ -1,7 +1,9 @@
 #include "FrameClock.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 
 void tFrameClock::Restart(double now) {
   mStarted = true;
@@ -19,18 +21,27 @@ double tFrameClock::Frame(double now) {
   return step;
 }
 
-tCadencer::tCadencer(QObject* parent) : QObject(parent) {
-  mElapsed.start();
+tFrameTime tFrameTime::Real() {
+  auto elapsed = std::make_shared<QElapsedTimer>();
+  elapsed->start();  // monotonic
+  return {[elapsed] { return static_cast<double>(elapsed->nsecsElapsed()) * 1e-9; },
+          [](int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }};
+}
+
+tCadencer::tCadencer(QObject* parent, tFrameTime time) : QObject(parent), mTime(std::move(time)) {
   mTimer.setInterval(0);  // fires whenever the event loop has nothing else to do
   connect(&mTimer, &QTimer::timeout, this, &tCadencer::IdleFrame);
 }
 
-double tCadencer::Now() const { return static_cast<double>(mElapsed.nsecsElapsed()) * 1e-9; }
+void tCadencer::SetFrameTime(tFrameTime time) {
+  mTime = std::move(time);
+  mClock.Restart(mTime.Now());
+}
 
 void tCadencer::SetEnabled(bool enabled) {
   if (enabled == Enabled()) return;
   if (enabled) {
-    mClock.Restart(Now());
+    mClock.Restart(mTime.Now());
     mTimer.start();
   } else {
     mTimer.stop();
@@ -38,7 +49,7 @@ void tCadencer::SetEnabled(bool enabled) {
 }
 
 void tCadencer::IdleFrame() {
-  if (SleepLength > 0) QThread::msleep(static_cast<unsigned long>(SleepLength));
+  if (SleepLength > 0) mTime.Sleep(SleepLength);
   RunFrame();
   if (mViewer) mViewer->update();
 }
@@ -49,6 +60,6 @@ void tCadencer::FrameNow() {
 }
 
 void tCadencer::RunFrame() {
-  const double step = mClock.Frame(Now());
+  const double step = mClock.Frame(mTime.Now());
   emit Progress(step, mClock.CurrentTime());
 }

@@ -2,14 +2,15 @@
 // The frame clock of the simulation.
 //
 //   tFrameClock  the time arithmetic: steps between frames, capped, dropping the excess
+//   tFrameTime   where the cadencer's time comes from and how it pauses (real or, in tests, fake)
 //   tCadencer    runs frames whenever the event loop is idle (a zero-interval QTimer), pausing
 //                SleepLength before each, and reports each frame's time step
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class tFrameClock {
  public:
@@ -30,11 +31,23 @@ class tFrameClock {
   double mCurrentTime = 0.0;  // s
 };
 
+// The present time and the pause before an idle frame. The program uses the steady clock and
+// really sleeps; a test passes a clock it moves itself, so no test waits on the real one.
+struct tFrameTime {
+  std::function<double()> Now;               // s since any fixed start, never going back
+  std::function<void(int milliseconds)> Sleep;
+
+  static tFrameTime Real();
+};
+
 class tCadencer : public QObject {
   Q_OBJECT
 
  public:
-  explicit tCadencer(QObject* parent = nullptr);
+  explicit tCadencer(QObject* parent = nullptr, tFrameTime time = tFrameTime::Real());
+
+  // Reads time from `time` from now on; the next frame's step is measured from its present.
+  void SetFrameTime(tFrameTime time);
 
   bool Enabled() const { return mTimer.isActive(); }
   // Enabling starts the time steps afresh: the first frame reports the time since enabling,
@@ -56,10 +69,9 @@ class tCadencer : public QObject {
  private:
   void IdleFrame();
   void RunFrame();
-  double Now() const;
 
   QTimer mTimer;
-  QElapsedTimer mElapsed;
+  tFrameTime mTime;
   tFrameClock mClock;
   QPointer<QWidget> mViewer;
 };

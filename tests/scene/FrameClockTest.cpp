@@ -1,11 +1,9 @@
 // The frame clock: time steps between frames, capped at the largest step with the rest dropped,
-// and the cadencer's switching on and off.
+// and the cadencer's switching on and off and its pacing, on a clock the test moves.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <vector>
 
 #include "FrameClock.h"
@@ -54,32 +52,72 @@ TEST(FrameClockTest, FirstFrameWithoutRestartIsZeroAndRestartForgetsThePause) {
   EXPECT_DOUBLE_EQ(clock.Frame(501.0), 0.1);
 }
 
-TEST(CadencerTest, RunsFramesFromTheEventLoopOnlyWhileEnabled) {
+namespace {
+
+// A clock the test moves itself: a pause the cadencer asks for passes at once and is recorded.
+struct tFakeTime {
+  double Now = 100.0;       // s
+  std::vector<int> Sleeps;  // ms
+  tFrameTime Time() {
+    return {[this] { return Now; }, [this](int milliseconds) {
+              Sleeps.push_back(milliseconds);
+              Now += milliseconds * 1e-3;
+            }};
+  }
+};
+
+void TurnEventLoop() {
+  for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(CadencerTest, RunsPacedFramesFromTheEventLoopOnlyWhileEnabled) {
   int argc = 1;
   char name[] = "scene_tests";
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
-  tCadencer cadencer;
+  tFakeTime time;
+  tCadencer cadencer(nullptr, time.Time());
   std::vector<double> steps;
   QObject::connect(&cadencer, &tCadencer::Progress,
                    [&](double deltaTime, double) { steps.push_back(deltaTime); });
   EXPECT_FALSE(cadencer.Enabled());
-  cadencer.FrameNow();  // runs even while disabled
+  TurnEventLoop();
+  EXPECT_TRUE(steps.empty());
+  cadencer.FrameNow();  // runs even while disabled, and at once
   ASSERT_EQ(steps.size(), 1u);
+  EXPECT_TRUE(time.Sleeps.empty());
 
+  time.Now += 60.0;  // a minute off is no step
   cadencer.SetEnabled(true);
   EXPECT_TRUE(cadencer.Enabled());
-  QEventLoop loop;
-  QTimer::singleShot(50, &loop, &QEventLoop::quit);
-  loop.exec();
-  cadencer.SetEnabled(false);
+  TurnEventLoop();
   ASSERT_GT(steps.size(), 1u);
-  for (const double step : steps) {
-    EXPECT_GE(step, 0.0);
-    EXPECT_LE(step, cadencer.MaxDeltaTime());
-  }
+  // Every idle frame paused first, so its step is the pause: never a busy loop.
+  EXPECT_EQ(time.Sleeps.size(), steps.size() - 1);
+  for (const int sleep : time.Sleeps) EXPECT_EQ(sleep, cadencer.SleepLength);
+  for (size_t i = 1; i < steps.size(); ++i) EXPECT_NEAR(steps[i], cadencer.SleepLength * 1e-3, 1e-9) << i;
+
+  cadencer.SetEnabled(false);
   const size_t frames = steps.size();
-  QTimer::singleShot(30, &loop, &QEventLoop::quit);
-  loop.exec();
+  TurnEventLoop();
   EXPECT_EQ(steps.size(), frames);
+}
+
+TEST(CadencerTest, ANewTimeSourceStartsTheStepsAfresh) {
+  tFakeTime first;
+  tCadencer cadencer(nullptr, first.Time());
+  std::vector<double> steps;
+  QObject::connect(&cadencer, &tCadencer::Progress,
+                   [&](double deltaTime, double) { steps.push_back(deltaTime); });
+  cadencer.FrameNow();
+  first.Now += 0.25;
+  cadencer.FrameNow();
+  tFakeTime second;  // another origin, behind the first clock
+  second.Now = 7.0;
+  cadencer.SetFrameTime(second.Time());
+  second.Now += 0.5;
+  cadencer.FrameNow();
+  EXPECT_EQ(steps, (std::vector<double>{0.0, 0.25, 0.5}));
 }
