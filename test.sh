@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the default build (GUI and 3D
-# tests under a virtual X display with Mesa's software OpenGL), then the engine under the
-# address and undefined-behaviour sanitizers. The benchmarks are built, not run.
+# Installs what is missing, builds everything and runs every test once: the default build (window
+# and 3D test programs each on a virtual X display of their own, with Mesa's software OpenGL),
+# then the engine under the address and undefined-behaviour sanitizers. The benchmarks are built,
+# not run.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 
 jobs=$(nproc)
+# Tests that need a display start their own; no test may reach the one this script runs under.
+unset DISPLAY WAYLAND_DISPLAY
 cmake --preset default
 cmake --build --preset default -j "$jobs"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
-export LIBGL_ALWAYS_SOFTWARE=1
-# Now and then a test process cannot connect to the virtual display ("could not connect to
-# display") and aborts before its first line; a test that fails is run once more, so that only a
-# failure seen twice fails the run.
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset default -j "$jobs" --repeat until-pass:2
+ctest --preset default -j "$jobs"
 # The Debian package: built, unpacked into a scratch root and checked.
 scripts/check-package.sh build/default
 
