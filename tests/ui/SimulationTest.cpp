@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cmath>
+#include <vector>
 
 #include "FrameClock.h"
 #include "NeedleGauge.h"
@@ -179,71 +182,90 @@ TEST_F(SimulationTest, StepAdvancesHalfASecondWhateverTheSpeed) {
   ExpectStopped(window);
 }
 
-// --- Idle and pacing: the real event loop, counted, not timed
+// --- Idle and pacing: the window's own clock on a fake time source, the event loop turned by hand
 
-// Counts the frames the clock runs and the frames the view draws.
-struct tFrameCounter {
-  explicit tFrameCounter(TdlgShipViewer& window) {
-    QObject::connect(window.Simulation().Cadencer, &tCadencer::Progress, &Receiver, [this] { ++Ticks; });
-    QObject::connect(window.View().glsViewer, &QOpenGLWidget::frameSwapped, &Receiver, [this] { ++Draws; });
+// A clock the test moves itself: a pause the cadencer asks for passes at once and is recorded.
+struct tFakeFrameTime {
+  double Now = 50.0;        // s
+  std::vector<int> Sleeps;  // ms
+  tFrameTime Time() {
+    return {[this] { return Now; }, [this](int milliseconds) {
+              Sleeps.push_back(milliseconds);
+              Now += milliseconds * 1e-3;
+            }};
   }
-  void Restart() { Ticks = Draws = 0; }
-  // Waits until 100 ms pass without a frame or a picture (at most 3 s): the picture of the last
-  // frame may come late on a busy machine, and is no sign of drawing on.
-  void Settle() {
-    for (int tries = 0; tries < 30; ++tries) {
-      Restart();
-      QTest::qWait(100);
-      if (Ticks == 0 && Draws == 0) return;
-    }
-  }
-  QObject Receiver;
-  int Ticks = 0;
-  int Draws = 0;
 };
 
-// Stopped and with no button held the window draws nothing; running, every frame waits the
-// clock's 5 ms pause first, so 300 ms hold at most 60 of them, never a busy loop.
+// Counts the frames the clock runs and the redraws the window asks for (update requests reaching
+// the window), not what the display composes.
+struct tFrameCounter : QObject {
+  explicit tFrameCounter(TdlgShipViewer& window) : Window(window) {
+    connect(window.Simulation().Cadencer, &tCadencer::Progress, this, [this] { ++Ticks; });
+    qApp->installEventFilter(this);
+  }
+  ~tFrameCounter() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest && (watched == &Window || watched == Window.windowHandle())) ++Redraws;
+    return false;
+  }
+  // Takes in what the display has sent, then turns the event loop a fixed number of times:
+  // enough for a running clock to run many frames.
+  void Turn() {
+    Ticks = Redraws = 0;
+    QGuiApplication::sync();
+    for (int turn = 0; turn < 40; ++turn) QCoreApplication::processEvents();
+  }
+  TdlgShipViewer& Window;
+  int Ticks = 0;
+  int Redraws = 0;
+};
+
+// Stopped and with no button held the clock is off: no frame, no redraw; running, every frame
+// first pauses the clock's 5 ms, never a busy loop, and asks for at most one redraw.
 TEST_F(SimulationTest, StoppedTheWindowDrawsNothingAndRunningItsFramesArePaced) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  tFakeFrameTime time;
+  tCadencer& cadencer = *window.Simulation().Cadencer;
+  cadencer.SetFrameTime(time.Time());
   tFrameCounter count(window);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return count.Draws > 0; }, 10000));  // the first picture
-  count.Settle();
+  count.Turn();  // the first picture
 
-  count.Restart();
-  QTest::qWait(300);
+  count.Turn();
+  EXPECT_FALSE(cadencer.Enabled());
   EXPECT_EQ(count.Ticks, 0);
-  EXPECT_EQ(count.Draws, 0);
+  EXPECT_EQ(count.Redraws, 0);
+  EXPECT_TRUE(time.Sleeps.empty());
 
   window.Simulation().acRun->trigger();
-  count.Restart();
-  QTest::qWait(300);
+  EXPECT_TRUE(cadencer.Enabled());
+  count.Turn();
   window.Simulation().acStop->trigger();
-  EXPECT_GT(count.Ticks, 0);
-  EXPECT_LE(count.Ticks, 300 / window.Simulation().Cadencer->SleepLength + 1);
-  EXPECT_LE(count.Draws, count.Ticks + 1);  // at most one picture a frame
-  count.Settle();
-  count.Restart();
-  QTest::qWait(300);
+  EXPECT_FALSE(cadencer.Enabled());
+  EXPECT_GT(count.Ticks, 1);
+  EXPECT_EQ(time.Sleeps, std::vector<int>(static_cast<std::size_t>(count.Ticks), cadencer.SleepLength));
+  EXPECT_GT(count.Redraws, 0);
+  EXPECT_LE(count.Redraws, count.Ticks + 1);  // and Run's own button
+  count.Turn();  // the last frame's picture
+  count.Turn();
   EXPECT_EQ(count.Ticks, 0);  // Stop ends the frames
-  EXPECT_EQ(count.Draws, 0);
+  EXPECT_EQ(count.Redraws, 0);
 
   // A button held in the view runs the clock while stopped; released, the window is idle again.
   const QPointF inView(50, 50);
   QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   window.Cameras().glsViewerMouseDown(&press);
-  count.Restart();
-  QTest::qWait(100);
+  EXPECT_TRUE(cadencer.Enabled());
+  count.Turn();
   EXPECT_GT(count.Ticks, 0);
   QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   window.Cameras().glsViewerMouseUp(&release);
-  count.Settle();
-  count.Restart();
-  QTest::qWait(300);
+  EXPECT_FALSE(cadencer.Enabled());
+  count.Turn();
+  count.Turn();
   EXPECT_EQ(count.Ticks, 0);
-  EXPECT_EQ(count.Draws, 0);
+  EXPECT_EQ(count.Redraws, 0);
 }
 
 // Mend: 0.5 s in one step throws the default ship's 5 m/s of leeway to 1e6 m/s within four
