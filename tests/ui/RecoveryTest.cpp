@@ -103,8 +103,8 @@ TEST_F(RecoveryTest, AFailedWriteIsSaidOnceUntilAWriteSucceedsAgain) {
   TdlgShipViewer& window = StartWithKnorr();
   auto* timer = window.Document().findChild<QTimer*>(QStringLiteral("RecoveryTimer"));
   ASSERT_NE(timer, nullptr);
-  timer->setInterval(5);  // the 30 s, shortened
-  const auto tick = [] { QTest::qWait(60); };
+  // The 30 s pass at once: the timer's signal is sent here, so every tick surely writes.
+  const auto tick = [timer] { ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout")); };
 
   Edit(window, 20);
   ASSERT_EQ(Prompter.Errors.size(), 1);
@@ -122,10 +122,12 @@ TEST_F(RecoveryTest, AFailedWriteIsSaidOnceUntilAWriteSucceedsAgain) {
 
   // Once a write succeeds, the next failure is a new one and is said again.
   ASSERT_TRUE(QFile::remove(RecoveryFolder()));
-  ASSERT_TRUE(QTest::qWaitFor([] { return RecoveryFiles().size() == 1; }, 5000));
+  tick();
+  ASSERT_EQ(RecoveryFiles().size(), 1);
   EXPECT_EQ(Prompter.Errors.size(), 1);
   BlockRecoveryFolder();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Prompter.Errors.size() == 2; }, 5000));
+  tick();
+  ASSERT_EQ(Prompter.Errors.size(), 2);
   tick();
   EXPECT_EQ(Prompter.Errors.size(), 2);
 

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -573,22 +574,31 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
 
 TEST_F(TreeEditorTest, ASlowSecondClickRenamesAndADragDoesNot) {
   StartWith(TwoMasts, TwoMastSails);
+  // A second click on a selected node opens the editor once the double-click interval has
+  // passed without a double click. The interval is made zero, so the delayed edit is due at the
+  // next turn of the event loop and no test waits for it on the real clock.
+  const int doubleClickInterval = QApplication::doubleClickInterval();
+  QApplication::setDoubleClickInterval(0);
+  const auto turnEventLoop = [] {
+    for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  };
   QTreeWidgetItem* node = NodeOf(Sail(0));
   Press(node);
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
   Press(node);
+  turnEventLoop();
   const auto editorOpen = [&] { return OpenEditor() != nullptr; };
-  EXPECT_TRUE(QTest::qWaitFor(editorOpen, QApplication::doubleClickInterval() + 1000));
-  QTest::keyClick(OpenEditor(), Qt::Key_Escape);
+  EXPECT_TRUE(editorOpen());
+  if (editorOpen()) QTest::keyClick(OpenEditor(), Qt::Key_Escape);
   EXPECT_FALSE(editorOpen());
 
-  // A drag that comes back to the node it left neither renames nor moves anything.
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  // A drag that comes back to the node it left neither renames nor moves anything: after as many
+  // turns as opened the editor above, none is open.
   const std::string before = SavedText();
   Drag(node, node);
-  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  turnEventLoop();
   EXPECT_FALSE(editorOpen());
   EXPECT_EQ(SavedText(), before);
+  QApplication::setDoubleClickInterval(doubleClickInterval);
 }
 
 TEST_F(TreeEditorTest, KeysOpenTheMenuAndCancelADrag) {
