@@ -17,6 +17,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "FrameClock.h"
 #include "SceneViewer.h"
@@ -28,9 +29,24 @@ bool Near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-3f) { ret
 
 double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePosition() - b.AbsolutePosition()).length(); }
 
+// Mouse-look's pointer in these tests: where mouse-look puts it stays put until the test moves it.
+class tFakePointer final : public tPointer {
+ public:
+  QPoint Position() const override { return At; }
+  void SetPosition(const QPoint& position) override { At = position; }
+  void SetVisible(bool visible) override { Visible = visible; }
+  QRect ScreenGeometry() const override { return {0, 0, 1280, 1024}; }
+
+  QPoint At{10, 10};
+  bool Visible = true;
+};
+
 class ViewerInputTest : public ShipViewerTest {
  protected:
   TdlgShipViewer& Show(TdlgShipViewer& window) {
+    auto pointer = std::make_unique<tFakePointer>();
+    Pointer = pointer.get();
+    window.Cameras().SetViewerPointer(std::move(pointer));
     EXPECT_TRUE(ShowActive(window));
     return window;
   }
@@ -47,8 +63,8 @@ class ViewerInputTest : public ShipViewerTest {
     QApplication::sendEvent(widget, &wheel);
   }
   // The pointer moved to `offset` from where mouse-look keeps it, and the viewer told so.
-  static void Drag(TdlgShipViewer& window, const QPoint& offset) {
-    QCursor::setPos(window.Cameras().uiCamera->Centre() + offset);
+  void Drag(TdlgShipViewer& window, const QPoint& offset) {
+    Pointer->At = window.Cameras().uiCamera->Centre() + offset;
     Move(window);
   }
   // A mouse move in the viewer with the left button held, wherever the pointer is.
@@ -59,6 +75,8 @@ class ViewerInputTest : public ShipViewerTest {
     QApplication::sendEvent(window.View().glsViewer, &move);
   }
   static QPoint ViewerCentre(const TdlgShipViewer& window) { return window.View().glsViewer->rect().center(); }
+
+  tFakePointer* Pointer = nullptr;  // owned by the window's cameras
 };
 
 // --- Camera keys
@@ -315,15 +333,15 @@ TEST_F(ViewerInputTest, DragTurnsTheRigWithThePointerHiddenUntilRelease) {
   window.Tree().treeShip->setFocus();
   QTest::mousePress(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   EXPECT_TRUE(window.Cameras().uiCamera->IsOn());
-  EXPECT_EQ(window.View().glsViewer->cursor().shape(), Qt::BlankCursor);
-  EXPECT_EQ(QCursor::pos(), window.Cameras().uiCamera->Centre());
+  EXPECT_FALSE(Pointer->Visible);
+  EXPECT_EQ(Pointer->At, window.Cameras().uiCamera->Centre());
   EXPECT_TRUE(window.View().tbDummy->hasFocus());
   EXPECT_TRUE(window.Simulation().Cadencer->Enabled());  // frames run while the button is held
 
   // 20 pixels right and 10 up: 1 degree right, 0.5 up (MouseSpeed 5).
   Drag(window, {20, -10});
   Move(window);  // the movement is used once and the pointer goes home
-  EXPECT_EQ(QCursor::pos(), window.Cameras().uiCamera->Centre());
+  EXPECT_EQ(Pointer->At, window.Cameras().uiCamera->Centre());
   Move(window);
   const QVector3D direction = window.View().GLScene1.dcCamFree.Direction();
   EXPECT_NEAR(qRadiansToDegrees(std::atan2(direction.z(), direction.x())), 1.0, 1e-2);
@@ -331,7 +349,7 @@ TEST_F(ViewerInputTest, DragTurnsTheRigWithThePointerHiddenUntilRelease) {
 
   QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   EXPECT_FALSE(window.Cameras().uiCamera->IsOn());
-  EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
+  EXPECT_TRUE(Pointer->Visible);
   EXPECT_TRUE(window.View().tbDummy->hasFocus());
   EXPECT_FALSE(window.Simulation().Cadencer->Enabled());  // stopped: the frames stop again
 
@@ -373,7 +391,7 @@ TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
     ASSERT_TRUE(window.Cameras().uiCamera->IsOn());
     loss();
     EXPECT_FALSE(window.Cameras().uiCamera->IsOn()) << &loss - losses;
-    EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
+    EXPECT_TRUE(Pointer->Visible);
     EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
     QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   }
@@ -389,7 +407,7 @@ TEST_F(ViewerInputTest, WithNoShipClicksAndDragsInTheViewDoNothing) {
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
     QTest::mousePress(window.View().glsViewer, button, {}, ViewerCentre(window));
     EXPECT_FALSE(window.Cameras().uiCamera->IsOn());
-    EXPECT_FALSE(window.View().glsViewer->testAttribute(Qt::WA_SetCursor));
+    EXPECT_TRUE(Pointer->Visible);
     Drag(window, {50, 50});
     QTest::mouseRelease(window.View().glsViewer, button, {}, ViewerCentre(window));
   }

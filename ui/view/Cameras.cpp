@@ -245,6 +245,15 @@ void tCameras::glsViewerMouseUp(QMouseEvent* /*Event*/) {
 
 void tCameras::glsViewerMouseLeave() {}
 
+void tCameras::SetViewerPointer(std::unique_ptr<tPointer> pointer) {
+  if (uiCamera->IsOn()) EndMouseLook();
+  auto look = std::make_unique<tMouseLook>(navCamera, *pointer);
+  look->MouseSpeed = uiCamera->MouseSpeed;
+  look->InvertMouse = uiCamera->InvertMouse;
+  uiCamera = std::move(look);
+  mViewerPointer = std::move(pointer);
+}
+
 void tCameras::EndMouseLook() {
   uiCamera->MouseLookOff();
   emit MouseLookEnded();

@@ -52,6 +52,9 @@ class tCameras final : public QObject {
   QPushButton* btSkyView;
   tNavigator navCamera;
   std::unique_ptr<tMouseLook> uiCamera;
+  // Mouse-look moves the screen's pointer; a test hands in one of its own, so that no test moves
+  // the real pointer. Ends mouse-look if it is on.
+  void SetViewerPointer(std::unique_ptr<tPointer> pointer);
 
  signals:
   // Mouse-look began: frames must run while the button is held, also when stopped.
