@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QLabel>
-#include <QLockFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -76,10 +74,6 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
   tDialogPrompter prompter;
   QMessageBox::StandardButton answered = QMessageBox::NoButton;
   tSeenBox seen;
-  // The clipboard and the pop-up menu's grab belong to the whole display: the cases of this test
-  // that ctest runs side by side take turns.
-  QLockFile displayTurn(QDir::temp().filePath(QStringLiteral("velaquin-ui-tests-clipboard.lock")));
-  ASSERT_TRUE(displayTurn.lock());
   seen.Seen = WhileBoxIsUp([&] { answered = c.Show(prompter, c.Text); }, [&](QMessageBox& box) {
     seen.Frame = box.frameGeometry();
     seen.Screen = box.screen()->availableGeometry();
@@ -89,26 +83,20 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
       seen.LabelWidthNeeded = label->minimumSizeHint().width();
       seen.LabelHeight = label->height();
       seen.LabelHeightNeeded = label->heightForWidth(label->width());
-      // Another test's window taking the focus closes a pop-up menu: a copy that comes out wrong
-      // is made again, a few times. A copy that keeps its breaks stays wrong however often it is
-      // made.
-      const auto copyUntilRight = [&](const auto& copy) {
-        QString copied;
-        for (int attempt = 0; attempt < 10 && copied != c.Text; ++attempt) {
-          if (attempt > 0) QTest::qWait(50);
-          QGuiApplication::clipboard()->clear();
-          copy();
-          copied = QGuiApplication::clipboard()->text();
-        }
-        return copied;
+      // The clipboard and the pop-up's grab are the display's, and the display is this process's
+      // own: one copy is the answer.
+      const auto copyOnce = [&](const auto& copy) {
+        QGuiApplication::clipboard()->clear();
+        copy();
+        return QGuiApplication::clipboard()->text();
       };
       // All of the text selected and copied, as a user copies it from the box.
-      seen.Copied = copyUntilRight([&] {
+      seen.Copied = copyOnce([&] {
         label->setSelection(0, static_cast<int>(label->text().size()));
         QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
       });
       // And by the text's context menu: its "&Copy" chosen with its key.
-      seen.CopiedByMenu = copyUntilRight([&] {
+      seen.CopiedByMenu = copyOnce([&] {
         QTimer chooseCopy;
         chooseCopy.setInterval(10);
         QObject::connect(&chooseCopy, &QTimer::timeout, [&] {
