@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSettings>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include "Hull.h"
@@ -157,6 +159,22 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   ASSERT_NE(window.Files().dlgOpenShip, nullptr);
   EXPECT_EQ(QDir(window.Files().dlgOpenShip->directory()).canonicalPath(), QDir(fleet).canonicalPath());
 }
+
+// The first start (nothing saved) shows every node's name in full, whichever sample it opens.
+class FirstStartTreeTest : public WindowSettingsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstStartTreeTest, TheTreeIsAsWideAsItsNames) {
+  TdlgShipViewer& window = Start(CopySample(QString::fromLatin1(GetParam())));
+  ASSERT_TRUE(ShowActive(window));
+  const QTreeWidget& tree = *window.Tree().treeShip;
+  EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0) << "a name is cut";
+  EXPECT_LE(tree.width(), window.width() / 3) << "the tree takes more than it needs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, FirstStartTreeTest,
+                         ::testing::Values("Brig.ship", "Caravel.ship", "Cog.ship", "Cutter.ship", "Frigate.ship",
+                                           "Knorr.ship", "Xebec.ship"),
+                         [](const auto& info) { return QString::fromLatin1(info.param).section('.', 0, 0).toStdString(); });
 
 TEST_F(WindowSettingsTest, SettingsThatDoNotParseOrNameWhatIsGoneArePassedOver) {
   const QString cog = CopySample(QStringLiteral("Cog.ship"));

@@ -59,6 +59,10 @@ tShipTreeWidget::tShipTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   connect(&mDragScroll, &QTimer::timeout, this, &tShipTreeWidget::ScrollWhileDragging);
 }
 
+int tShipTreeWidget::NamesWidth() const {
+  return std::max(sizeHintForColumn(0), 0) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+}
+
 void tShipTreeWidget::CommitName(const QModelIndex& index, const QString& text) {
   if (QTreeWidgetItem* node = itemFromIndex(index)) emit NodeEdited(node, text);
 }

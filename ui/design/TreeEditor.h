@@ -33,6 +33,9 @@ class tShipTreeWidget final : public QTreeWidget {
   explicit tShipTreeWidget(QWidget* parent = nullptr);
 
   bool Dragging() const { return mDrag == tDrag::Dragging; }
+  // The width that shows every node's text in full (px): indentation, frame and room for the
+  // vertical scroll bar included.
+  int NamesWidth() const;
 
  signals:
   // `pos` in viewport coordinates; the press has already selected the node under it.

@@ -19,11 +19,13 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "Cameras.h"
 #include "FileCommands.h"
 #include "ShipView.h"
 #include "SimulationControl.h"
+#include "TreeEditor.h"
 #include "dlgShipViewerU.h"
 
 namespace {
@@ -60,7 +62,13 @@ QString DroppedShipFile(const QMimeData* data) {
 void TdlgShipViewer::RestoreWindowSettings() {
   QSettings settings;
   if (const QVariant geometry = settings.value(GeometryKey); geometry.isValid()) restoreGeometry(geometry.toByteArray());
-  if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) Splitter1->restoreState(splitter.toByteArray());
+  if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) {
+    Splitter1->restoreState(splitter.toByteArray());
+  } else {
+    // The first start: the tree as wide as its names, within a third of the window.
+    const int tree = std::min(std::max(mTree->treeShip->NamesWidth(), 121), std::max(width() / 3, 121));
+    Splitter1->setSizes({tree, width() - tree - Splitter1->handleWidth()});
+  }
 
   settings.beginGroup(OptionsGroup);
   for (QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>()) {
