@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Ship.h"
+#include "SizeChecks.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ std::vector<std::string> CharacteristicsReport(const tShip& ship, const tNumberS
   lines.push_back(ValueLine("- Rolling inertia:", structureWidth, 2, inertia(ship.RollingInertia)));
   lines.emplace_back();
 
-  if (draught > height) lines.push_back(std::string(" => Too dense ship. She is going to founder!") + LineBreak);
+  if (hull && Founders(*hull)) lines.push_back(std::string(" => Too dense ship. She is going to founder!") + LineBreak);
   // Draught over the height of the centre of gravity, both taken relative to the hull height.
   const double heightF = static_cast<float>(height);
   const double stability = (draught / heightF) / (ship.GravityCentre.z / heightF);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Ship.h"
+#include "SizeChecks.h"
 
 namespace {
 
@@ -202,3 +203,35 @@ TEST(HullTest, MassPointsWeighBallastStoresAndArmament) {
   const double rho = (2.0 + 1.0) / 2;
   EXPECT_NEAR(hull.RollInertia, rho * rho * 0.5 * total, 1e-6);
 }
+
+// Sizes the model takes but no ship has, as the editor warns of them.
+struct tOddHullCase {
+  const char* Name;
+  double Beam, Height, Thickness, BallastMass;  // m, kg
+  bool Founders, PlankingFills;
+};
+
+class OddHullTest : public testing::TestWithParam<tOddHullCase> {};
+
+TEST_P(OddHullTest, FoundersAndPlankingFillingTheHullAreTold) {
+  const tOddHullCase& c = GetParam();
+  tWorld world;
+  tShip ship(world);
+  BuildDefaultShip(ship);
+  tHull& hull = *ship.Hull;
+  hull.Beam = c.Beam;
+  hull.Height = c.Height;
+  hull.Thickness = c.Thickness;
+  hull.BallastMass = c.BallastMass;
+  ship.Rebuild();
+  EXPECT_EQ(Founders(hull), c.Founders) << "draught " << hull.Draught << " m";
+  EXPECT_EQ(PlankingFillsHull(hull), c.PlankingFills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hulls, OddHullTest,
+                         testing::Values(tOddHullCase{"Default", 4, 2, 0.1, 0, false, false},
+                                         tOddHullCase{"HeavyBallast", 4, 2, 0.1, 100000, true, false},
+                                         tOddHullCase{"PlankThickerThanTheHullIsHigh", 4, 0.1, 1.0, 0, true, true},
+                                         tOddHullCase{"PlankHalfTheBeam", 4, 6, 2.0, 0, false, true},
+                                         tOddHullCase{"PlankJustInside", 4, 2, 1.99, 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "Ship.h"
+#include "SizeChecks.h"
 
 namespace {
 
@@ -119,4 +121,15 @@ TEST(MastTest, NamesAndIDsFollowTheMastCount) {
   EXPECT_EQ(ship.Masts[0]->Name, "Mast12");
   EXPECT_EQ(ship.Masts[11]->Name, "Mast12");
   EXPECT_EQ(ship.Masts[1]->Name, "Mast 2");
+}
+
+TEST(MastTest, ASparAtLeastAsThickAsLongIsTold) {
+  tWorld world;
+  tShip ship(world);
+  tMast& mast = ship.AddMast(nullptr);
+  for (const auto& [length, diameter, odd] : {std::tuple{10.0, 0.3, false}, std::tuple{0.5, 0.5, true}, std::tuple{0.1, 1.0, true}}) {
+    mast.Length = length;
+    mast.Diameter = diameter;
+    EXPECT_EQ(ThickerThanLong(mast), odd) << length << " m long, " << diameter << " m thick";
+  }
 }
