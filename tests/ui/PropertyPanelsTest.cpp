@@ -6,14 +6,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <random>
 
+#include "NumberField.h"
 #include "ShipTree.h"
 #include "ShipViewerFixture.h"
 
@@ -237,9 +241,64 @@ TEST_P(TypedTextTest, OnlyAFinishedNumberInRangeReachesTheModel) {
 INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest,
                          ::testing::Values(tTypedCase{"Number", "20", 2.0}, tTypedCase{"Empty", "", 10.0},
                                            tTypedCase{"Zero", "0", 10.0}, tTypedCase{"Minus", "-", 10.0},
-                                           tTypedCase{"MinusIgnored", "-5", 0.5}, tTypedCase{"Letters", "abc", 10.0},
-                                           tTypedCase{"BeyondTheMaximum", "5000", 50.0}),
+                                           tTypedCase{"Negative", "-5", 10.0}, tTypedCase{"Letters", "abc", 10.0},
+                                           tTypedCase{"BeyondTheMaximum", "5000", 10.0}),
                          [](const ::testing::TestParamInfo<tTypedCase>& info) { return std::string(info.param.Name); });
+
+// Typed text is a decimal number in the field's locale, rounded to the field's unit, or it is
+// refused where the user sees it: never read as another number. The hull is 200 dm long.
+struct tTypedNumberCase {
+  const char* Name;
+  const char* Locale;
+  const char* Text;
+  std::optional<double> Length;  // m; none: refused, the hull keeps its 20 m
+};
+
+void PrintTo(const tTypedNumberCase& c, std::ostream* os) { *os << c.Name; }
+
+class TypedNumberTest : public PropertyPanelsTest, public ::testing::WithParamInterface<tTypedNumberCase> {};
+
+TEST_P(TypedNumberTest, IsTakenAsWrittenOrRefusedVisibly) {
+  const tTypedNumberCase& c = GetParam();
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"), [](tShip& s) { s.Hull->Length = 20; });
+  ShowAndFocus();
+  Select(ship.Hull.get(), Window->Panels().grpHull);
+  auto& field = static_cast<tNumberField&>(*Window->Panels().seLength);
+  field.setLocale(QLocale(QString::fromLatin1(c.Locale)));
+  Type(&field, QString::fromUtf8(c.Text));
+  QTest::keyClick(&field, Qt::Key_Return);
+  if (c.Length) {
+    EXPECT_DOUBLE_EQ(ship.Hull->Length, *c.Length);
+    EXPECT_TRUE(field.toolTip().isEmpty()) << field.toolTip().toStdString();
+  } else {
+    EXPECT_EQ(ship.Hull->Length, 20.0);
+    EXPECT_EQ(field.value(), 200);
+    EXPECT_EQ(field.text(), QStringLiteral("200"));
+    EXPECT_TRUE(field.toolTip().contains(QString::fromUtf8(c.Text).trimmed())) << field.toolTip().toStdString();
+    EXPECT_NE(field.palette().color(QPalette::Base), Window->Panels().seWidth->palette().color(QPalette::Base))
+        << "the refused field is not marked";
+    // Typing again takes the mark away.
+    QTest::keyClick(&field, Qt::Key_1);
+    EXPECT_TRUE(field.toolTip().isEmpty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedNumberTest,
+    ::testing::Values(tTypedNumberCase{"Whole", "en_US", "350", 35.0},
+                      tTypedNumberCase{"BlanksAround", "en_US", " 350 ", 35.0},
+                      tTypedNumberCase{"DecimalRoundedToTheUnit", "en_US", "125.4", 12.5},
+                      tTypedNumberCase{"HalfRoundsToEven", "en_US", "12.5", 1.2},
+                      tTypedNumberCase{"DecimalComma", "de_DE", "125,6", 12.6},
+                      tTypedNumberCase{"Negative", "en_US", "-5", std::nullopt},
+                      tTypedNumberCase{"Exponent", "en_US", "3e2", std::nullopt},
+                      tTypedNumberCase{"ThousandsSeparator", "en_US", "1,000", std::nullopt},
+                      tTypedNumberCase{"OtherLocalesDecimalPoint", "de_DE", "12.5", std::nullopt},
+                      tTypedNumberCase{"TwoDecimalPoints", "en_US", "1.2.5", std::nullopt},
+                      tTypedNumberCase{"BeyondTheMaximum", "en_US", "1000.6", std::nullopt},
+                      tTypedNumberCase{"Letters", "en_US", "12x", std::nullopt},
+                      tTypedNumberCase{"Nothing", "en_US", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PropertyPanelsTest, TypedTextIsCommittedWhenTheFieldIsLeft) {
   tShip& ship = StartWith(QStringLiteral("Cutter.ship"));
@@ -252,11 +311,11 @@ TEST_F(PropertyPanelsTest, TypedTextIsCommittedWhenTheFieldIsLeft) {
   Type(Window->Panels().seSailFootWidth, QStringLiteral("45"));
   EXPECT_EQ(sail.SailGroup, 3);
   EXPECT_EQ(Window->Panels().seGroup->value(), 3);
-  Type(Window->Panels().seGroup, QStringLiteral("-1"));
+  Type(Window->Panels().seGroup, QStringLiteral("12"));
   EXPECT_EQ(sail.SailGroup, 3) << "committed while typing";
   EXPECT_DOUBLE_EQ(sail.FootWidth, 4.5);
   Window->Panels().seSailPositionX->setFocus();
-  EXPECT_EQ(sail.SailGroup, 1);
+  EXPECT_EQ(sail.SailGroup, 12);
   EXPECT_TRUE(Window->Panels().seSailPositionX->hasFocus()) << "the refill took the focus the user moved";
 
   // An arrow step commits at once; the refilled panel leaves the focus in the field.
@@ -424,6 +483,57 @@ TEST_F(PropertyPanelsTest, ThePanelShownIsTheSelectedNodes) {
   EXPECT_TRUE(Window->Panels().grpHull->isVisibleTo(Window.get()));
   EXPECT_FALSE(Window->Panels().grpSail->isVisibleTo(Window.get()));
   EXPECT_EQ(Window->Panels().grpHull->title(), QStringLiteral("Hull"));
+}
+
+// The ship file keeps no number of guns: the field shows the current ship's none, never a
+// count typed for the ship before, and takes no typing that would be kept nowhere.
+TEST_F(PropertyPanelsTest, NumberOfGunsShowsTheCurrentShipsNone) {
+  tShip& frigate = StartWith(QStringLiteral("Frigate.ship"));
+  ShowAndFocus();
+  Select(frigate.Hull.get(), Window->Panels().grpHull);
+  Type(Window->Panels().seNbGuns, QStringLiteral("24"));
+  QTest::keyClick(Window->Panels().seNbGuns, Qt::Key_Return);
+  Window->Document().Load(CopySample(QStringLiteral("Cog.ship")));
+  Select(Window->Document().Ship()->Hull.get(), Window->Panels().grpHull);
+  EXPECT_EQ(Window->Panels().seNbGuns->value(), 0);
+  EXPECT_TRUE(Window->Panels().seNbGuns->isReadOnly());
+}
+
+// A size the model can take but no ship has is taken, with a warning beside its field that
+// goes once the size makes sense again.
+TEST_F(PropertyPanelsTest, ImpossibleSizesAreTakenWithAWarningBesideTheField) {
+  tShip& ship = StartWith(QStringLiteral("Cutter.ship"));
+  ShowAndFocus();
+  tPropertyPanels& panels = Window->Panels();
+  const auto warned = [](const QLabel* warning) { return warning->isVisible() && !warning->toolTip().isEmpty(); };
+  Select(ship.Hull.get(), panels.grpHull);
+  ASSERT_FALSE(warned(panels.lblHeightWarning) || warned(panels.lblThicknessWarning));
+
+  // A 100 cm plank on a 1 dm hull.
+  panels.seHeight->setValue(1);
+  panels.seThickness->setValue(100);
+  EXPECT_EQ(ship.Hull->Thickness, 1.0);
+  EXPECT_EQ(ship.Hull->Height, 0.1);
+  EXPECT_TRUE(warned(panels.lblThicknessWarning));
+  EXPECT_TRUE(warned(panels.lblHeightWarning)) << "draught " << ship.Hull->Draught;
+  panels.seThickness->setValue(2);
+  EXPECT_FALSE(panels.lblThicknessWarning->isVisible());
+
+  // Ballast enough to sink her.
+  panels.seHeight->setValue(30);
+  ASSERT_FALSE(panels.lblHeightWarning->isVisible()) << "draught " << ship.Hull->Draught;
+  panels.seBallast->setValue(1000000);
+  EXPECT_EQ(ship.Hull->BallastMass, 1e9);
+  EXPECT_TRUE(warned(panels.lblHeightWarning));
+  EXPECT_TRUE(panels.lblHeightWarning->toolTip().contains(QStringLiteral("founders")));
+
+  tMast& mast = *ship.Masts.front();
+  Select(&mast, panels.grpMast);
+  EXPECT_FALSE(panels.lblDiametreWarning->isVisible());
+  panels.seMastLength->setValue(5);
+  panels.seDiametre->setValue(60);
+  EXPECT_EQ(mast.Diameter, 0.6);
+  EXPECT_TRUE(warned(panels.lblDiametreWarning));
 }
 
 TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {

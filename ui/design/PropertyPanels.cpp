@@ -7,8 +7,9 @@
 //   handlers    OnHullChange, OnRudderChange, OnMastChange / OnTrimMast,
 //               OnSailChange / OnTrimSail / seGroupChange
 //
-// Spin fields commit typed text only when it is finished (Enter or leaving the field) and only
-// when it is a number within the field's range; anything else reverts to the shown value. A
+// Spin fields (tNumberField) commit typed text only when it is finished (Enter or leaving the
+// field) and only when it is a decimal number of the user's locale within the field's range,
+// rounded to the field's unit; anything else is refused visibly and reverts to the shown value. A
 // committed edit writes its own field alone, so a model value shown clamped stays in the model
 // until that very field is edited.
 
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -32,11 +34,13 @@
 
 #include "Format.h"
 #include "NamedWidget.h"
+#include "NumberField.h"
 #include "ShipTree.h"
 #include "Text1252.h"
 #include "PlanDrawings.h"
 #include "PropertyPanels.h"
 #include "ShipDocument.h"
+#include "SizeChecks.h"
 
 namespace {
 
@@ -145,11 +149,14 @@ std::array<tField<tHull>, 8> HullFields(const tPropertyPanels& w) {
 }
 
 // Derived values the hull panel shows and never stores.
-std::array<tField<tHull>, 3> HullReadOnlyFields(const tPropertyPanels& w) {
+std::array<tField<tHull>, 4> HullReadOnlyFields(const tPropertyPanels& w) {
   constexpr auto none = [](tHull&, double) {};
   return {{
       {w.seStructure, tScale::Thousands, [](const tHull& h) { return h.Mass; }, none},
       {w.seNbDecks, tScale::Ones, [](const tHull& h) { return static_cast<double>(h.DeckCount()); }, none},
+      // The ship file keeps no number of guns (the armament counts by its weight): every ship
+      // shows none, and typing one in would be kept nowhere.
+      {w.seNbGuns, tScale::Ones, [](const tHull&) { return 0.0; }, none},
       {w.seArmament, tScale::Thousands, [](const tHull& h) { return h.ArmamentMass; }, none},
   }};
 }
@@ -224,12 +231,12 @@ QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& pa
 // --- layout ----------------------------------------------------------------------------------
 
 QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int step = 1) {
-  auto* spin = Named<QSpinBox>(name);
+  auto* spin = Named<tNumberField>(name);
   spin->setRange(minimum, maximum);
   spin->setSingleStep(step);
   spin->setValue(initial);
   // Typed text is committed when finished, never digit by digit ("10" retyped as "20" passes
-  // through "0"); text that is no value in range reverts to the shown value.
+  // through "0"); refused text reverts to the shown value.
   spin->setKeyboardTracking(false);
   spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   spin->setAlignment(Qt::AlignRight);
@@ -260,6 +267,23 @@ QSlider* NewBar(const char* name, int minimum, int maximum, int initial, int tic
   bar->setMinimumWidth(70);
   return bar;
 }
+
+// A warning beside a field: a size the model takes but no ship has. Hidden until ShowWarning.
+QLabel* NewWarning(const char* name) {
+  auto* warning = Named<QLabel>(name);
+  const int size = warning->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  warning->setPixmap(warning->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+  warning->hide();
+  return warning;
+}
+
+void ShowWarning(QLabel* warning, bool shown, const QString& text) {
+  warning->setToolTip(shown ? text : QString());
+  warning->setAccessibleDescription(warning->toolTip());
+  warning->setVisible(shown);
+}
+
+QString Metres(double value) { return QLocale().toString(value, 'f', 2); }
 
 QLineEdit* NewReadOnlyText(const char* name) {
   auto* edit = Named<QLineEdit>(name);
@@ -366,14 +390,16 @@ void tPropertyPanels::CreatePanels(QWidget& page) {
     seStores = WithTonnesWidth(NewSpin("seStores", 0, TonnesMaximum, 1));
     seStructure = WithTonnesWidth(NewReadOnlySpin("seStructure", 0, TonnesMaximum, 1));
     seNbDecks = NewReadOnlySpin("seNbDecks", 0, 10, 0);
-    seNbGuns = NewSpin("seNbGuns", 0, 200, 0, 2);
+    seNbGuns = NewReadOnlySpin("seNbGuns", 0, 200, 0);
     seArmament = WithTonnesWidth(NewReadOnlySpin("seArmament", 0, TonnesMaximum, 0));
     tPanelGrid grid(grpHull);
     grid.Add(QStringLiteral("&Length [dm]:"), seLength);
     grid.Add(QStringLiteral("&Beam [dm]:"), seWidth);
     grid.Add(QStringLiteral("&Height [dm]:"), seHeight);
+    grid.AddBeside(lblHeightWarning = NewWarning("lblHeightWarning"));
     grid.NextColumn();
     grid.Add(QStringLiteral("&Thickness [cm]:"), seThickness);
+    grid.AddBeside(lblThicknessWarning = NewWarning("lblThicknessWarning"));
     grid.Add(QStringLiteral("&Profile shape:"), tbShape);
     grid.Add(QStringLiteral("Sternway factor:"), tbSternway);
     grid.NextColumn();
@@ -384,7 +410,7 @@ void tPropertyPanels::CreatePanels(QWidget& page) {
     grid.Add(QStringLiteral("Number of decks:"), seNbDecks);
     grid.Add(QStringLiteral("Number of &guns:"), seNbGuns);
     grid.Add(QStringLiteral("Armament [tuns]:"), seArmament);
-    for (QSpinBox* spin : {seLength, seWidth, seHeight, seThickness, seBallast, seStores, seNbGuns})
+    for (QSpinBox* spin : {seLength, seWidth, seHeight, seThickness, seBallast, seStores})
       connect(spin, &QSpinBox::valueChanged, this, [this, spin] { OnHullChange(spin); });
     for (QSlider* bar : {tbShape, tbSternway})
       connect(bar, &QSlider::valueChanged, this, [this, bar] { OnHullChange(bar); });
@@ -406,6 +432,7 @@ void tPropertyPanels::CreatePanels(QWidget& page) {
     tPanelGrid grid(grpMast);
     grid.Add(QStringLiteral("&Length [dm]:"), seMastLength);
     grid.Add(QStringLiteral("Diametre [cm]:"), seDiametre);
+    grid.AddBeside(lblDiametreWarning = NewWarning("lblDiametreWarning"));
     grid.Add(QStringLiteral("Angle from the keel [\u00B0]:"), seMastAngle);
     grid.NextColumn();
     grid.Add(QStringLiteral("Position &X [dm]:"), seMastPositionX);
@@ -453,6 +480,12 @@ void tPropertyPanels::FillHullPanel(const tHull& hull) {
   FillFields<tHull>(fields, hull);
   const auto derived = HullReadOnlyFields(*this);
   FillFields<tHull>(derived, hull);
+  // The values stay the ship's: the model computes with them.
+  ShowWarning(lblHeightWarning, Founders(hull),
+              QStringLiteral("She founders: her draught, %1 m, is more than her height.").arg(Metres(hull.Draught)));
+  ShowWarning(lblThicknessWarning, PlankingFillsHull(hull),
+              QStringLiteral("Planking %1 m thick fills a hull %2 m wide and %3 m high: nothing is left inside.")
+                  .arg(Metres(hull.Thickness), Metres(hull.Beam), Metres(hull.Height)));
 }
 
 void tPropertyPanels::FillRudderPanel(const tRudder& rudder) {
@@ -465,6 +498,9 @@ void tPropertyPanels::FillRudderPanel(const tRudder& rudder) {
 void tPropertyPanels::FillMastPanel(const tMast& mast) {
   const auto fields = MastFields(*this);
   FillFields<tMast>(fields, mast);
+  ShowWarning(lblDiametreWarning, ThickerThanLong(mast),
+              QStringLiteral("The mast is %1 m thick and %2 m long: no spar is as thick as it is long.")
+                  .arg(Metres(mast.Diameter), Metres(mast.Length)));
 }
 
 void tPropertyPanels::FillSailPanel(const tSail& sail) {
@@ -557,7 +593,6 @@ void tPropertyPanels::OnHullChange(QObject* Sender) {
   auto* hull = dynamic_cast<tHull*>(EditedPart(grpHull));
   if (!hull) return;
   tShip& ship = *mDocument.Ship();
-  // The number of guns is stored nowhere; its change only rebuilds.
   const auto fields = HullFields(*this);
   const bool stored = StoreField<tHull>(fields, Sender, *hull);
   ship.Rebuild();
