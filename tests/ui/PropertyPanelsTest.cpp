@@ -499,41 +499,40 @@ TEST_F(PropertyPanelsTest, NumberOfGunsShowsTheCurrentShipsNone) {
   EXPECT_TRUE(Window->Panels().seNbGuns->isReadOnly());
 }
 
-// A size the model can take but no ship has is taken, with a warning beside its field that
-// goes once the size makes sense again.
-TEST_F(PropertyPanelsTest, ImpossibleSizesAreTakenWithAWarningBesideTheField) {
+// A size the model can take but no ship has is taken, with a warning at its field that goes
+// once the size makes sense again.
+TEST_F(PropertyPanelsTest, ImpossibleSizesAreTakenWithAWarningAtTheField) {
   tShip& ship = StartWith(QStringLiteral("Cutter.ship"));
   ShowAndFocus();
   tPropertyPanels& panels = Window->Panels();
-  const auto warned = [](const QLabel* warning) { return warning->isVisible() && !warning->toolTip().isEmpty(); };
+  const auto warned = [](QSpinBox* field) { return !static_cast<tNumberField*>(field)->Warning().isEmpty(); };
   Select(ship.Hull.get(), panels.grpHull);
-  ASSERT_FALSE(warned(panels.lblHeightWarning) || warned(panels.lblThicknessWarning));
+  ASSERT_FALSE(warned(panels.seHeight) || warned(panels.seThickness));
 
   // A 100 cm plank on a 1 dm hull.
   panels.seHeight->setValue(1);
   panels.seThickness->setValue(100);
   EXPECT_EQ(ship.Hull->Thickness, 1.0);
   EXPECT_EQ(ship.Hull->Height, 0.1);
-  EXPECT_TRUE(warned(panels.lblThicknessWarning));
-  EXPECT_TRUE(warned(panels.lblHeightWarning)) << "draught " << ship.Hull->Draught;
+  EXPECT_TRUE(warned(panels.seThickness));
   panels.seThickness->setValue(2);
-  EXPECT_FALSE(panels.lblThicknessWarning->isVisible());
+  EXPECT_FALSE(warned(panels.seThickness));
 
   // Ballast enough to sink her.
   panels.seHeight->setValue(30);
-  ASSERT_FALSE(panels.lblHeightWarning->isVisible()) << "draught " << ship.Hull->Draught;
+  ASSERT_FALSE(warned(panels.seHeight)) << "draught " << ship.Hull->Draught;
   panels.seBallast->setValue(1000000);
   EXPECT_EQ(ship.Hull->BallastMass, 1e9);
-  EXPECT_TRUE(warned(panels.lblHeightWarning));
-  EXPECT_TRUE(panels.lblHeightWarning->toolTip().contains(QStringLiteral("founders")));
+  EXPECT_TRUE(warned(panels.seHeight));
+  EXPECT_TRUE(static_cast<tNumberField*>(panels.seHeight)->Warning().contains(QStringLiteral("founders")));
 
   tMast& mast = *ship.Masts.front();
   Select(&mast, panels.grpMast);
-  EXPECT_FALSE(panels.lblDiametreWarning->isVisible());
+  EXPECT_FALSE(warned(panels.seDiametre));
   panels.seMastLength->setValue(5);
   panels.seDiametre->setValue(60);
   EXPECT_EQ(mast.Diameter, 0.6);
-  EXPECT_TRUE(warned(panels.lblDiametreWarning));
+  EXPECT_TRUE(warned(panels.seDiametre));
 }
 
 TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {

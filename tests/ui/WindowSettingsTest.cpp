@@ -168,7 +168,7 @@ TEST_P(FirstStartTreeTest, TheTreeIsAsWideAsItsNames) {
   ASSERT_TRUE(ShowActive(window));
   const QTreeWidget& tree = *window.Tree().treeShip;
   EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0) << "a name is cut";
-  EXPECT_LE(tree.width(), window.width() / 3) << "the tree takes more than it needs";
+  EXPECT_LE(tree.width(), window.width() / 2) << "the tree takes more than it needs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, FirstStartTreeTest,

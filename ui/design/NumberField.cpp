@@ -1,10 +1,12 @@
 #include "NumberField.h"
 
+#include <QAction>
 #include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QStyle>
 #include <QToolTip>
 #include <cmath>
 
@@ -31,6 +33,8 @@ tTypedNumber ReadTypedNumber(const QString& text, const QLocale& locale, int min
 }
 
 tNumberField::tNumberField(QWidget* parent) : QSpinBox(parent) {
+  mWarning = lineEdit()->addAction(style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::LeadingPosition);
+  mWarning->setVisible(false);
   connect(lineEdit(), &QLineEdit::textEdited, this, &tNumberField::ClearRefusal);
   connect(this, &QSpinBox::valueChanged, this, &tNumberField::ClearRefusal);
 }
@@ -105,3 +109,10 @@ void tNumberField::ClearRefusal() {
   setPalette(QPalette());
   setToolTip({});
 }
+
+void tNumberField::ShowWarning(const QString& text) {
+  mWarning->setToolTip(text);
+  mWarning->setVisible(!text.isEmpty());
+}
+
+QString tNumberField::Warning() const { return mWarning->isVisible() ? mWarning->toolTip() : QString(); }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <optional>
 
+class QAction;
 class QLocale;
 
 // Typed text read as a field's integer: the value, or why the text is refused.
@@ -31,6 +32,10 @@ class tNumberField final : public QSpinBox {
   bool CommitTypedText();
   // Why the last finished text was refused; empty once the field is typed in again or commits.
   const QString& Refusal() const { return mRefusal; }
+  // A warning icon at the field's left with `text` as its tooltip (empty: none) for a value that
+  // is taken yet makes no physical sense.
+  void ShowWarning(const QString& text);
+  QString Warning() const;
 
  protected:
   QValidator::State validate(QString& text, int& pos) const override;
@@ -47,4 +52,5 @@ class tNumberField final : public QSpinBox {
   void ClearRefusal();
 
   QString mRefusal;
+  QAction* mWarning;
 };

@@ -23,7 +23,6 @@
 #include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -268,19 +267,9 @@ QSlider* NewBar(const char* name, int minimum, int maximum, int initial, int tic
   return bar;
 }
 
-// A warning beside a field: a size the model takes but no ship has. Hidden until ShowWarning.
-QLabel* NewWarning(const char* name) {
-  auto* warning = Named<QLabel>(name);
-  const int size = warning->style()->pixelMetric(QStyle::PM_SmallIconSize);
-  warning->setPixmap(warning->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
-  warning->hide();
-  return warning;
-}
-
-void ShowWarning(QLabel* warning, bool shown, const QString& text) {
-  warning->setToolTip(shown ? text : QString());
-  warning->setAccessibleDescription(warning->toolTip());
-  warning->setVisible(shown);
+// A warning in a field, for a size the model takes but no ship has.
+void ShowWarning(QSpinBox* field, bool shown, const QString& text) {
+  static_cast<tNumberField*>(field)->ShowWarning(shown ? text : QString());
 }
 
 QString Metres(double value) { return QLocale().toString(value, 'f', 2); }
@@ -396,10 +385,8 @@ void tPropertyPanels::CreatePanels(QWidget& page) {
     grid.Add(QStringLiteral("&Length [dm]:"), seLength);
     grid.Add(QStringLiteral("&Beam [dm]:"), seWidth);
     grid.Add(QStringLiteral("&Height [dm]:"), seHeight);
-    grid.AddBeside(lblHeightWarning = NewWarning("lblHeightWarning"));
     grid.NextColumn();
     grid.Add(QStringLiteral("&Thickness [cm]:"), seThickness);
-    grid.AddBeside(lblThicknessWarning = NewWarning("lblThicknessWarning"));
     grid.Add(QStringLiteral("&Profile shape:"), tbShape);
     grid.Add(QStringLiteral("Sternway factor:"), tbSternway);
     grid.NextColumn();
@@ -432,7 +419,6 @@ void tPropertyPanels::CreatePanels(QWidget& page) {
     tPanelGrid grid(grpMast);
     grid.Add(QStringLiteral("&Length [dm]:"), seMastLength);
     grid.Add(QStringLiteral("Diametre [cm]:"), seDiametre);
-    grid.AddBeside(lblDiametreWarning = NewWarning("lblDiametreWarning"));
     grid.Add(QStringLiteral("Angle from the keel [\u00B0]:"), seMastAngle);
     grid.NextColumn();
     grid.Add(QStringLiteral("Position &X [dm]:"), seMastPositionX);
@@ -481,9 +467,9 @@ void tPropertyPanels::FillHullPanel(const tHull& hull) {
   const auto derived = HullReadOnlyFields(*this);
   FillFields<tHull>(derived, hull);
   // The values stay the ship's: the model computes with them.
-  ShowWarning(lblHeightWarning, Founders(hull),
+  ShowWarning(seHeight, Founders(hull),
               QStringLiteral("She founders: her draught, %1 m, is more than her height.").arg(Metres(hull.Draught)));
-  ShowWarning(lblThicknessWarning, PlankingFillsHull(hull),
+  ShowWarning(seThickness, PlankingFillsHull(hull),
               QStringLiteral("Planking %1 m thick fills a hull %2 m wide and %3 m high: nothing is left inside.")
                   .arg(Metres(hull.Thickness), Metres(hull.Beam), Metres(hull.Height)));
 }
@@ -498,7 +484,7 @@ void tPropertyPanels::FillRudderPanel(const tRudder& rudder) {
 void tPropertyPanels::FillMastPanel(const tMast& mast) {
   const auto fields = MastFields(*this);
   FillFields<tMast>(fields, mast);
-  ShowWarning(lblDiametreWarning, ThickerThanLong(mast),
+  ShowWarning(seDiametre, ThickerThanLong(mast),
               QStringLiteral("The mast is %1 m thick and %2 m long: no spar is as thick as it is long.")
                   .arg(Metres(mast.Diameter), Metres(mast.Length)));
 }

@@ -66,8 +66,6 @@ class tPropertyPanels final : public QObject {
   QSpinBox* seNbDecks;
   QSpinBox* seNbGuns;
   QSpinBox* seArmament;
-  QLabel* lblHeightWarning;     // beside seHeight: she founders
-  QLabel* lblThicknessWarning;  // beside seThickness: the planking fills the hull
   // Rudder panel
   QSpinBox* seRudderArea;
   QLabel* lblRudderArea;
@@ -77,7 +75,6 @@ class tPropertyPanels final : public QObject {
   QSpinBox* seMastAngle;
   QSpinBox* seMastPositionX;
   QSpinBox* seMastPositionZ;
-  QLabel* lblDiametreWarning;  // beside seDiametre: as thick as long
   // Sail panel
   QLineEdit* edSailType;
   QSpinBox* seSailHeight;

@@ -65,8 +65,8 @@ void TdlgShipViewer::RestoreWindowSettings() {
   if (const QVariant splitter = settings.value(SplitterKey); splitter.isValid()) {
     Splitter1->restoreState(splitter.toByteArray());
   } else {
-    // The first start: the tree as wide as its names, within a third of the window.
-    const int tree = std::min(std::max(mTree->treeShip->NamesWidth(), 121), std::max(width() / 3, 121));
+    // The first start: the tree as wide as its names, within half the window.
+    const int tree = std::min(std::max(mTree->treeShip->NamesWidth(), 121), std::max(width() / 2, 121));
     Splitter1->setSizes({tree, width() - tree - Splitter1->handleWidth()});
   }
 
