@@ -232,6 +232,6 @@ INSTANTIATE_TEST_SUITE_P(Hulls, OddHullTest,
                          testing::Values(tOddHullCase{"Default", 4, 2, 0.1, 0, false, false},
                                          tOddHullCase{"HeavyBallast", 4, 2, 0.1, 100000, true, false},
                                          tOddHullCase{"PlankThickerThanTheHullIsHigh", 4, 0.1, 1.0, 0, true, true},
-                                         tOddHullCase{"PlankHalfTheBeam", 4, 6, 2.0, 0, false, true},
+                                         tOddHullCase{"PlankHalfTheBeam", 4, 6, 2.0, 0, true, true},
                                          tOddHullCase{"PlankJustInside", 4, 2, 1.99, 0, true, false}),
                          [](const auto& info) { return std::string(info.param.Name); });
