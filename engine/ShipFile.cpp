@@ -284,21 +284,24 @@ class tShipFileReader {
         case sRudder: ReadRudderSection(); break;
         case sMast: ReadMastSection(keywordLine); break;
         case sSail: ReadSailSection(keywordLine); break;
-        default: Fail(tShipFileErrorKind::InputOutput, "File error: unknown keyword: \"" + keyword + "\"");
+        default: Fail(tShipFileErrorKind::InputOutput, "File error: unknown keyword: \"" + keyword + "\"", keywordLine);
       }
       keywordLine = LineNumber;
       keyword = ReadText();
     }
 
     if (MastsRead < DeclaredMasts)
-      Fail(tShipFileErrorKind::InputOutput, Printf("%i masts are missing", DeclaredMasts - MastsRead));
+      Fail(tShipFileErrorKind::InputOutput, Printf("%i masts are missing", DeclaredMasts - MastsRead), 0);
     if (SailsRead < DeclaredSails)
-      Fail(tShipFileErrorKind::InputOutput, Printf("%i sails are missing", DeclaredSails - SailsRead));
-    if (const int mast = FindMastRing(Ship); mast >= 0) Fail(tShipFileErrorKind::Range, MastRingMessage(mast));
+      Fail(tShipFileErrorKind::InputOutput, Printf("%i sails are missing", DeclaredSails - SailsRead), 0);
+    if (const int mast = FindMastRing(Ship); mast >= 0) Fail(tShipFileErrorKind::Range, MastRingMessage(mast), 0);
   }
 
  private:
-  [[noreturn]] static void Fail(tShipFileErrorKind kind, const std::string& message) { throw tShipFileError(kind, message); }
+  // `line`: where the fault is; 0 for a fault of the whole file.
+  [[noreturn]] static void Fail(tShipFileErrorKind kind, const std::string& message, int line) {
+    throw tShipFileError(kind, message, line);
+  }
   static std::string At(int line) { return Printf("Line %d: ", line); }
 
   // --- Lines and values
@@ -317,7 +320,7 @@ class tShipFileReader {
       if (c == '\r') continue;
       // Bounded, so that a file without line ends cannot exhaust the memory.
       if (text.size() >= ShipFileMaxLineLength)
-        Fail(tShipFileErrorKind::InputOutput, Printf("Line %d is longer than %zu bytes", line, ShipFileMaxLineLength));
+        Fail(tShipFileErrorKind::InputOutput, Printf("Line %d is longer than %zu bytes", line, ShipFileMaxLineLength), line);
       text += tTraits::to_char_type(c);
     }
     return text;
@@ -364,7 +367,7 @@ class tShipFileReader {
   tNumber ReadNumber(const char* failure = "Invalid numeric input") {
     tNumber value{};
     if (ReadToken(std::is_same_v<tNumber, int> ? MaxIntegerLength : MaxRealLength) && !ParseShipFileNumber(Token, value))
-      Fail(tShipFileErrorKind::InputOutput, failure);
+      Fail(tShipFileErrorKind::InputOutput, failure, TokenLine);
     return value;
   }
 
@@ -388,7 +391,7 @@ class tShipFileReader {
     const int count = ReadNumberLine<int>();
     if (count < 0 || count > limit)
       Fail(tShipFileErrorKind::Range,
-           At(TokenLine) + Printf("%s declares %d %s; a ship file allows 0 to %d", owner, count, what, limit));
+           At(TokenLine) + Printf("%s declares %d %s; a ship file allows 0 to %d", owner, count, what, limit), TokenLine);
     return count;
   }
 
@@ -396,7 +399,7 @@ class tShipFileReader {
 
   void ReadShipSection(int keywordLine) {
     // A second section would renew the masts under the sails already read.
-    if (ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a second [Ship] section");
+    if (ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a second [Ship] section", keywordLine);
     ShipRead = true;
     Ship.Name = ReadText();
     Ship.Description = ReadText();
@@ -425,9 +428,9 @@ class tShipFileReader {
   }
 
   void ReadMastSection(int keywordLine) {
-    if (!ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a [Mast] section before the [Ship] section");
+    if (!ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a [Mast] section before the [Ship] section", keywordLine);
     const int id = ReadNumberLine<int>();
-    if (id < 0 || id >= DeclaredMasts) Fail(tShipFileErrorKind::Range, Printf("Mast ID out of range (%i)", id));
+    if (id < 0 || id >= DeclaredMasts) Fail(tShipFileErrorKind::Range, Printf("Mast ID out of range (%i)", id), TokenLine);
     tMast& mast = *Ship.Masts[static_cast<std::size_t>(id)];
     mast.ID = id;
     mast.Name = ReadText();
@@ -437,33 +440,33 @@ class tShipFileReader {
     mast.SetAngleDeg(ReadNumberLine<double>());
     const int supporting = ReadNumberLine<int>();
     if (supporting > DeclaredMasts - 1)
-      Fail(tShipFileErrorKind::Range, Printf("Supporting mast ID is out of range for mast (%i)", supporting));
+      Fail(tShipFileErrorKind::Range, Printf("Supporting mast ID is out of range for mast (%i)", supporting), TokenLine);
     // Any negative number stands the mast on the hull.
     mast.SupportingMast = supporting >= 0 ? Ship.Masts[static_cast<std::size_t>(supporting)].get() : nullptr;
     ++MastsRead;
   }
 
   void ReadSailSection(int keywordLine) {
-    if (!ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a [Sail] section before the [Ship] section");
+    if (!ShipRead) Fail(tShipFileErrorKind::InputOutput, At(keywordLine) + "a [Sail] section before the [Ship] section", keywordLine);
     if (SailsRead >= DeclaredSails)
       Fail(tShipFileErrorKind::Range,
-           At(keywordLine) + Printf("more [Sail] sections than the %d sails the ship declares", DeclaredSails));
+           At(keywordLine) + Printf("more [Sail] sections than the %d sails the ship declares", DeclaredSails), keywordLine);
     const int kindLine = LineNumber;
     const std::string kindName = ReadText();
     const int kind = MatchSailKind(kindName);
-    if (kind < 0) Fail(tShipFileErrorKind::InputOutput, At(kindLine) + "unknown sail kind \"" + kindName + "\"");
+    if (kind < 0) Fail(tShipFileErrorKind::InputOutput, At(kindLine) + "unknown sail kind \"" + kindName + "\"", kindLine);
     std::unique_ptr<tSail>& entry = Ship.Sails[static_cast<std::size_t>(SailsRead)];
     entry = CreateSail(kind, Ship, nullptr);
     tSail& sail = *entry;
     sail.Name = ReadText();
     const int mast = ReadNumberLine<int>();
     if (mast < 0 || mast >= DeclaredMasts)
-      Fail(tShipFileErrorKind::Range, Printf("Supporting mast ID is out of range for mast (%i)", mast));
+      Fail(tShipFileErrorKind::Range, Printf("Supporting mast ID is out of range for mast (%i)", mast), TokenLine);
     sail.Mast = Ship.Masts[static_cast<std::size_t>(mast)].get();
     const int group = ReadNumberLine<int>();
     if (group < 0 || group > ShipFileMaxSailGroup)
       Fail(tShipFileErrorKind::Range,
-           At(TokenLine) + Printf("sail group %d is out of range (0 to %d)", group, ShipFileMaxSailGroup));
+           At(TokenLine) + Printf("sail group %d is out of range (0 to %d)", group, ShipFileMaxSailGroup), TokenLine);
     sail.SailGroup = group;
     ReadVectorLine(sail.Anchor);
     sail.ReefCount = ReadNumberLine<int>();

@@ -18,11 +18,16 @@ enum class tShipFileErrorKind { InputOutput, Range };
 
 class tShipFileError : public std::runtime_error {
  public:
-  tShipFileError(tShipFileErrorKind kind, const std::string& message) : std::runtime_error(message), ErrorKind(kind) {}
+  tShipFileError(tShipFileErrorKind kind, const std::string& message, int line = 0)
+      : std::runtime_error(message), ErrorKind(kind), ErrorLine(line) {}
   tShipFileErrorKind Kind() const noexcept { return ErrorKind; }
+  // The line of the file the reader found the fault on, counted from 1; 0 when the fault is of
+  // no one line (the file cannot be opened, sections are missing at its end, a ship is written).
+  int Line() const noexcept { return ErrorLine; }
 
  private:
   tShipFileErrorKind ErrorKind;
+  int ErrorLine;
 };
 
 // Generous limits, far above any real ship, checked before anything is allocated.

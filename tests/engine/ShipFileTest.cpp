@@ -662,6 +662,29 @@ TEST(ShipFileReadTest, SmallFilesGiveTheDocumentedOutcome) {
   }
 }
 
+// The line goes beside the message into an error box; a fault of the whole file has none.
+TEST(ShipFileReadTest, AFaultInTheContentNamesItsLine) {
+  const std::string huge(ShipFileMaxLineLength + 1, 'x');
+  const struct {
+    const char* name;
+    std::string text;
+    int line;
+  } cases[] = {
+      {"an unknown section after the ship", ShipSection(0, 0) + Lines({"[Deck]", "x"}), 6},
+      {"a decimal comma in the hull's second value", ShipSection(0, 0) + Lines({"[Hull]", "20", "4,5"}), 8},
+      {"a text line beyond the limit", Lines({"[Ship]", huge}), 2},
+      {"a second ship section", ShipSection(0, 0) + ShipSection(0, 0), 6},
+      {"masts missing at the end", ShipSection(1, 0) + EndSection, 0},
+  };
+  tWorld world;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tShip ship(world);
+    std::istringstream in(c.text);
+    EXPECT_EQ(ErrorOf([&] { LoadShipFromStream(ship, in); }).Line(), c.line);
+  }
+}
+
 TEST(ShipFileReadTest, AFailedLoadLeavesAnEmptyShipThatStillWorks) {
   tWorld world;
   SetWind(world, 90.0, 8.0);
