@@ -4,30 +4,24 @@
 //   Numbers    the 23-character real and the number parsers
 //   Reading    tShipFileReader: lines, values, keywords, sections, end checks
 //   Writing    FormatShipFile
-//   Files      LoadFromFile, SaveToFile, WriteFileAtomically (POSIX)
+//   Files      LoadFromFile, SaveToFile (the system calls are PosixFile.cpp's)
 
 #include "ShipFile.h"
 
 #include "Format.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "PosixFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <istream>
 #include <limits>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <streambuf>
 #include <unordered_map>
@@ -47,10 +41,6 @@ std::string Printf(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
   return text;
-}
-
-[[noreturn]] void ThrowIoError(int errorNumber) {
-  throw tShipFileError(tShipFileErrorKind::InputOutput, IoErrorMessage(errorNumber));
 }
 
 // The index of a mast whose supporting masts lead back to itself, or -1. The editor walks
@@ -634,132 +624,11 @@ std::string FormatShipFile(const tShip& ship) { return tShipFileWriter(ship).Wri
 
 // --- Files -------------------------------------------------------------------------------------
 
-namespace {
-
-// A path the system would read differently from the text: an embedded NUL ends it early.
-void CheckPath(const std::string& fileName) {
-  if (fileName.find('\0') != std::string::npos) ThrowIoError(EINVAL);
-}
-
-// Reads a file descriptor in blocks; a read error is thrown with the system's message.
-class tFileReadBuffer final : public std::streambuf {
- public:
-  explicit tFileReadBuffer(int fd) : Fd(fd) {}
-  ~tFileReadBuffer() override { ::close(Fd); }
-  tFileReadBuffer(const tFileReadBuffer&) = delete;
-  tFileReadBuffer& operator=(const tFileReadBuffer&) = delete;
-
- protected:
-  int_type underflow() override {
-    for (;;) {
-      const ssize_t count = ::read(Fd, Block.data(), Block.size());
-      if (count > 0) {
-        setg(Block.data(), Block.data(), Block.data() + count);
-        return traits_type::to_int_type(Block[0]);
-      }
-      if (count == 0) return traits_type::eof();
-      if (errno != EINTR) ThrowIoError(errno);
-    }
-  }
-
- private:
-  int Fd;
-  std::array<char, 65536> Block{};
-};
-
-// Opens a regular file for reading. Anything else is refused: a directory, and pipes and
-// devices, which could block the program or never end.
-int OpenForReading(const std::string& fileName) {
-  CheckPath(fileName);
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) ThrowIoError(errno);
-  struct stat status {};
-  int error = 0;
-  if (::fstat(fd, &status) != 0)
-    error = errno;
-  else if (S_ISDIR(status.st_mode))
-    error = EISDIR;
-  else if (!S_ISREG(status.st_mode))
-    error = EACCES;
-  if (error != 0) {
-    ::close(fd);
-    ThrowIoError(error);
-  }
-  return fd;
-}
-
-}  // namespace
-
 void tShip::LoadFromFile(const std::string& fileName) {
   Clear();
-  auto buffer = std::make_unique<tFileReadBuffer>(OpenForReading(fileName));
+  const std::unique_ptr<std::streambuf> buffer = OpenRegularFileForReading(fileName);
   std::istream in(buffer.get());
   LoadShipFromStream(*this, in);
 }
 
 void tShip::SaveToFile(const std::string& fileName) const { WriteFileAtomically(fileName, FormatShipFile(*this)); }
-
-void WriteFileAtomically(const std::string& fileName, std::string_view contents, const tSaveFaultInjector& injectFault) {
-  CheckPath(fileName);
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  fs::path target(fileName);
-  // Saving through a symbolic link replaces the file it names, not the link.
-  if (fs::is_symlink(fs::symlink_status(target, ignored))) {
-    const fs::path resolved = fs::weakly_canonical(target, ignored);
-    if (!ignored) target = resolved;
-  }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  // The temporary name keeps within the system's limit of one name, whatever the target's.
-  const std::string base = target.filename().string().substr(0, 100);
-
-  auto fault = [&](tSaveStep step) { return injectFault ? injectFault(step) : 0; };
-  std::string temporary;
-  int fd = -1;
-  auto fail = [&](int error) {
-    if (fd >= 0) ::close(fd);
-    if (!temporary.empty()) ::unlink(temporary.c_str());
-    ThrowIoError(error);
-  };
-
-  if (const int error = fault(tSaveStep::CreateTemporary)) fail(error);
-  std::mt19937_64 random(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                         (static_cast<std::uint64_t>(::getpid()) << 32));
-  for (int attempt = 0; fd < 0; ++attempt) {
-    const std::string candidate = (folder / ("." + base + Printf(".%08llx.tmp", static_cast<unsigned long long>(random() & 0xffffffffu)))).string();
-    fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0) {
-      temporary = candidate;
-    } else if (errno != EEXIST || attempt == 100) {
-      fail(errno);
-    }
-  }
-  // The replacement keeps the permissions of the file it replaces.
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0 && S_ISREG(status.st_mode)) ::fchmod(fd, status.st_mode & 0777);
-
-  if (const int error = fault(tSaveStep::Write)) fail(error);
-  for (std::size_t written = 0; written < contents.size();) {
-    const ssize_t count = ::write(fd, contents.data() + written, contents.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      fail(errno);
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  if (const int error = fault(tSaveStep::Sync)) fail(error);
-  if (::fsync(fd) != 0) fail(errno);
-  if (const int error = fault(tSaveStep::Close)) fail(error);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) fail(errno);
-  if (const int error = fault(tSaveStep::Rename)) fail(error);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) fail(errno);
-
-  // Make the new name itself durable; the file is already saved, so a failure here is not reported.
-  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd >= 0) {
-    ::fsync(folderFd);
-    ::close(folderFd);
-  }
-}
