@@ -19,6 +19,7 @@
 #include "InstalledData.h"
 #include "SceneViewer.h"
 #include "ShipViewerFixture.h"
+#include "TreeKeys.h"
 #include "ViewKeys.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST_F(HelpMenuTest, KeysAndMouseListsExactlyTheKeysTheViewActsOn) {
   // The menus' shortcuts (F9 runs wherever the focus is) are listed from their actions.
   std::set<QString> shortcuts;
   for (const tHelpMenu::tKeyRow& row : window.Help().KeyRows())
-    if (!row.Group.startsWith(QStringLiteral("3D view")))
+    if (!row.Group.startsWith(QStringLiteral("3D view")) && row.Group != tHelpMenu::TreeKeysGroup)
       for (const QString& key : row.Key.split(QStringLiteral(", "))) shortcuts.insert(key);
 
   std::set<QString> acting;
@@ -103,6 +104,27 @@ TEST_F(HelpMenuTest, KeysAndMouseListsExactlyTheKeysTheViewActsOn) {
   for (const QString& key : listed) EXPECT_FALSE(shortcuts.count(key)) << key.toStdString() << " is also a shortcut";
 }
 
+// While the tree has the focus it takes its own keys before the window's shortcuts (F2 would
+// otherwise choose the free camera): exactly those are listed under its heading.
+TEST_F(HelpMenuTest, KeysAndMouseListsExactlyTheKeysTheTreeTakesFromTheShortcuts) {
+  TdlgShipViewer& window = StartWithKnorr();
+  tShipTreeWidget& tree = *window.Tree().treeShip;
+  std::set<QString> taken;
+  for (const auto& [key, modifiers] : EveryKey()) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+    override.ignore();
+    QApplication::sendEvent(&tree, &override);
+    if (override.isAccepted()) taken.insert(KeyText(key) + (modifiers ? QStringLiteral(" (keypad)") : QString()));
+  }
+  std::set<QString> listed;
+  for (const tHelpMenu::tKeyRow& row : window.Help().KeyRows())
+    if (row.Group == tHelpMenu::TreeKeysGroup) listed.insert(row.Key);
+  EXPECT_TRUE(listed.count(KeyText(Qt::Key_F2)));
+  for (const tTreeKey& key : ShipTreeKeys())
+    if (key.WhileDragging) listed.erase(KeyText(key.Key));  // not dragging now
+  EXPECT_EQ(taken, listed);
+}
+
 TEST_F(HelpMenuTest, KeysAndMouseShowsEveryShortcutOfTheWindowGrouped) {
   TdlgShipViewer& window = StartWithKnorr();
   tHelpMenu& help = window.Help();
@@ -125,6 +147,7 @@ TEST_F(HelpMenuTest, KeysAndMouseShowsEveryShortcutOfTheWindowGrouped) {
            {"Camera", KeyText(Qt::Key_F3)},
            {"3D view: camera", KeyText(Qt::Key_PageUp)},
            {"3D view: manoeuvre", KeyText(Qt::Key_A)},
+           {"Ship tree", KeyText(Qt::Key_F2)},
            {"Ship tree (right click)", KeyText(Qt::Key_Delete)}})
     EXPECT_TRUE(shown.count({group, key})) << group.toStdString() << " " << key.toStdString();
   // Every action of the window that has a shortcut is there; a row may give several keys.

@@ -32,8 +32,21 @@
 #include "ShipTree.h"
 #include "ShownText.h"
 #include "Text1252.h"
+#include "TreeKeys.h"
 
 // --- The gestures
+
+namespace {
+
+constexpr std::array TreeKeys = {
+    tTreeKey{Qt::Key_F2, "Rename the selected ship, mast or sail (also a slow second click)"},
+    tTreeKey{Qt::Key_Delete, "Delete the selected mast or sail"},
+    tTreeKey{Qt::Key_Escape, "Cancel dragging a mast or sail", true},
+};
+
+}  // namespace
+
+std::span<const tTreeKey> ShipTreeKeys() { return TreeKeys; }
 
 // Hands an edited name to the tree instead of writing it into the node: the window decides
 // whether the name is taken.
@@ -71,8 +84,9 @@ bool tShipTreeWidget::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
     // While the tree has the focus, its keys beat the window's shortcuts (F2 is also a camera's).
     const auto* key = static_cast<QKeyEvent*>(e);
-    const bool own = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Delete ||
-                     (key->key() == Qt::Key_Escape && Dragging());
+    const bool own = std::any_of(TreeKeys.begin(), TreeKeys.end(), [&](const tTreeKey& entry) {
+      return entry.Key == key->key() && (!entry.WhileDragging || Dragging());
+    });
     if (own && key->modifiers() == Qt::NoModifier) {
       e->accept();
       return true;

@@ -14,7 +14,10 @@
 
 #include "InstalledData.h"
 #include "Prompter.h"
+#include "TreeKeys.h"
 #include "ViewKeys.h"
+
+const QString tHelpMenu::TreeKeysGroup = QStringLiteral("Ship tree");
 
 namespace {
 
@@ -69,6 +72,8 @@ QList<tHelpMenu::tKeyRow> tHelpMenu::KeyRows() const {
     rows.append({QString::fromUtf8(key.Group), QKeySequence(key.Key).toString(QKeySequence::NativeText), QString::fromUtf8(key.Text)});
   for (const tViewGesture& gesture : ViewGestures())
     rows.append({QStringLiteral("3D view: mouse"), QString::fromUtf8(gesture.Gesture), QString::fromUtf8(gesture.Text)});
+  for (const tTreeKey& key : ShipTreeKeys())
+    rows.append({TreeKeysGroup, QKeySequence(key.Key).toString(QKeySequence::NativeText), QString::fromUtf8(key.Text)});
   for (const QAction* entry : mMenuBar.actions())
     if (entry->menu()) AddShortcuts(*entry->menu(), Caption(*entry), rows);
   for (const auto& [heading, menu] : mPopupMenus) AddShortcuts(*menu, heading, rows);

@@ -1,9 +1,9 @@
 #pragma once
 // tHelpMenu: the "&Help" menu. "Keys and mouse" lists every key of the window, grouped: the 3D
-// view's keys from the table its handlers act on (ViewKeys) and the mouse in the view, then the
-// shortcuts of every menu, the tree's popup menu included, taken from their actions. "User
-// guide" opens the installed guide in the user's browser; "About Velaquin" tells the version,
-// the licence and the Qt version.
+// view's keys from the table its handlers act on (ViewKeys) and the mouse in the view, the ship
+// tree's own keys (ShipTreeKeys), then the shortcuts of every menu, the tree's popup menu
+// included, taken from their actions. "User guide" opens the installed guide in the user's
+// browser; "About Velaquin" tells the version, the licence and the Qt version.
 
 #include <QList>
 #include <QObject>
@@ -36,6 +36,8 @@ class tHelpMenu final : public QObject {
   };
   // Every line of "Keys and mouse", in the order shown.
   QList<tKeyRow> KeyRows() const;
+  // The heading of the tree's own keys (ShipTreeKeys).
+  static const QString TreeKeysGroup;
   // The text of "About Velaquin".
   static QString AboutText();
 
