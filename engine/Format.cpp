@@ -117,3 +117,15 @@ std::string FormatGeneral(double value, int significantDigits, const tNumberSepa
   text += std::to_string(magnitude);
   return text;
 }
+
+std::string FormatFixedInWidth(double value, int width, int decimals, const tNumberSeparators& separators) {
+  std::string text;
+  for (int shown = std::max(decimals, 0); shown >= 0; --shown) {
+    text = FormatFixed(value, shown, separators);
+    if (static_cast<int>(text.size()) <= width) break;
+  }
+  for (int digits = width; static_cast<int>(text.size()) > width && digits >= 1; --digits)
+    text = FormatGeneral(value, digits, separators);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}

@@ -42,3 +42,9 @@ inline constexpr int DefaultNumberDecimals = 2;
 // separator removed; fixed point when the rounded value is at least 1e-5 and has no more integer
 // digits than significant digits, otherwise scientific as "1.5E+03".
 std::string FormatGeneral(double value, int significantDigits, const tNumberSeparators& separators);
+
+// A fixed-point field of at most `width` characters, right-aligned with blanks, for displays
+// whose columns must not move: `decimals` decimals, fewer as the value grows (-814.872 in 7
+// characters is "-814.87"), then the general format with as many significant digits as fit
+// ("1.2E+07"). A value that rounds to zero prints without a minus sign.
+std::string FormatFixedInWidth(double value, int width, int decimals, const tNumberSeparators& separators);

@@ -90,4 +90,22 @@ INSTANTIATE_TEST_SUITE_P(Format, GeneralTest, testing::Values(
     tCase{NaN, 1, Dot, "NAN"},
     tCase{-Inf, 1, Dot, "-INF"}));
 
+// A display field keeps its width: decimals give way first, then the general format.
+TEST(FormatFixedInWidthTest, NeverOverflowsItsField) {
+  const struct {
+    double Value;
+    int Width, Decimals;
+    const char* Expected;
+  } cases[] = {{3.14159, 7, 3, "  3.142"},   {-814.872, 7, 3, "-814.87"},  {-0.0004, 7, 3, "  0.000"},
+               {-0.0, 7, 3, "  0.000"},       {123456.7, 7, 3, " 123457"},  {-9999999.0, 7, 3, " -1E+07"},
+               {12345678.0, 7, 3, "1.2E+07"}, {2.5, 3, 1, "2.5"},           {NaN, 7, 3, "    NAN"},
+               {-1e300, 7, 3, "-1E+300"},     {0.125, 6, 2, "  0.13"}};
+  for (const auto& c : cases) {
+    const std::string text = FormatFixedInWidth(c.Value, c.Width, c.Decimals, Dot);
+    EXPECT_EQ(text, c.Expected) << c.Value;
+    EXPECT_LE(static_cast<int>(text.size()), c.Width) << c.Value;
+  }
+  EXPECT_EQ(FormatFixedInWidth(-814.872, 7, 3, Comma), "-814,87");
+}
+
 }  // namespace
