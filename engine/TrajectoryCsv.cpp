@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "NumberText.h"
+#include "SailHandling.h"
 #include "Ship.h"
 
 tTrajectorySample TrajectorySampleOf(const tShip& ship, double time) {
@@ -30,9 +31,8 @@ tTrajectoryControls TrajectoryControlsOf(const tShip& ship, double windSpeed, do
   for (std::size_t g = 0; g < ship.SailGroups.size(); ++g) {
     const std::vector<tSail*>& sails = ship.SailGroups[g];
     if (sails.empty()) continue;
-    tSailGroupSetting setting{.TrimDeg = static_cast<float>(sails.front()->AngleDeg())};
-    for (const tSail* sail : sails) setting.ReefState = std::max(setting.ReefState, static_cast<int>(sail->ReefState));
-    controls.Groups[g] = setting;
+    controls.Groups[g] = tSailGroupSetting{.TrimDeg = static_cast<float>(sails.front()->AngleDeg()),
+                                           .ReefState = SailGroupReefState(ship, static_cast<int>(g))};
   }
   return controls;
 }
