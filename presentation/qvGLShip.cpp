@@ -73,24 +73,29 @@ void tGLShip::BuildScene() {
   }
 
   SailObjects.reserve(Ship->Sails.size());
+  mSailShapeStates.clear();
   for (const auto& sail : Ship->Sails) {
-    const float head = static_cast<float>(sail->HeadWidth);
-    const float foot = static_cast<float>(sail->FootWidth);
-    const float height = static_cast<float>(sail->CurrentHeight());
-    std::unique_ptr<tPolygon> shape;
-    switch (sail->SailKind()) {
-      case skCourse:
-      case skSquare: shape = BuildSquareSailShape(mMaterials, WireFrame, head, foot, height, s); break;
-      case skStay: shape = BuildStaySailShape(mMaterials, WireFrame, foot, head, height, s); break;
-      case skGaff: shape = BuildGaffSailShape(mMaterials, WireFrame, foot, head, height, s); break;
-      case skLateen: shape = BuildLateenSailShape(mMaterials, WireFrame, foot, height, s); break;
-      default: shape = BuildJibShape(mMaterials, WireFrame, foot, height, s); break;
-    }
+    std::unique_ptr<tPolygon> shape =
+        BuildSailShape(mMaterials, WireFrame, sail->SailKind(), static_cast<float>(sail->HeadWidth),
+                       static_cast<float>(sail->FootWidth), static_cast<float>(sail->CurrentHeight()),
+                       static_cast<float>(sail->Heights[0]), sail->Furled(), s);
     shape->SetPosition(ModelToScenePosition(sail->Anchor));
     tPolygon& object = HeelFrame->AddChild(std::move(shape));
     sail->SceneObject = &object;
     SailObjects.push_back(&object);
+    mSailShapeStates.push_back(sail->ReefState);
   }
+}
+
+void tGLShip::ReshapeSail(std::size_t index) {
+  const tSail& sail = *Ship->Sails[index];
+  const float s = static_cast<float>(Scale);
+  std::vector<QVector3D> nodes =
+      SailShapeNodes(sail.SailKind(), static_cast<float>(sail.HeadWidth), static_cast<float>(sail.FootWidth),
+                     static_cast<float>(sail.CurrentHeight()), static_cast<float>(sail.Heights[0]), sail.Furled());
+  for (QVector3D& node : nodes) node *= s;
+  SailObjects[index]->SetNodes(std::move(nodes));
+  mSailShapeStates[index] = sail.ReefState;
 }
 
 void tGLShip::PlaceMast(int index) {
@@ -114,6 +119,8 @@ void tGLShip::UpdateParts() {
   for (std::size_t i = 0; i < SailObjects.size() && i < Ship->Sails.size(); ++i) {
     const tSail& sail = *Ship->Sails[i];
     tPolygon& object = *SailObjects[i];
+    // Reefed, shaken out, furled or set since it was drawn: its outline anew.
+    if (i < mSailShapeStates.size() && mSailShapeStates[i] != sail.ReefState) ReshapeSail(i);
     object.Visible = sail.Enabled;
     object.SetPosition(ModelToScenePosition(sail.Anchor));
     const double a = sail.AngleDeg();

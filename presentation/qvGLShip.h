@@ -26,7 +26,8 @@ class tGLShip : public tSceneNode {
   void AttachShip(tShip& ship);
   // Recreates every part object from the attached ship, neutral and visible.
   void BuildScene();
-  // Applies visibility, the rudder angle and the sail trims, and re-places the sails.
+  // Applies visibility, the rudder angle, the sail trims and reef states (a reefed sail drawn
+  // shorter where its outline reefs, a furled one as a band on its spar), and re-places the sails.
   void UpdateParts();
   // Re-places the masts (position and rake) and the sails (position) without recreating them.
   void UpdatePartPositions();
@@ -51,5 +52,8 @@ class tGLShip : public tSceneNode {
 
  private:
   void PlaceMast(int index);
+  // The sail's outline for its present reef state.
+  void ReshapeSail(std::size_t index);
   const tMaterialLibrary& mMaterials;
+  std::vector<unsigned char> mSailShapeStates;  // the reef state each sail object is drawn in
 };

@@ -1,5 +1,6 @@
 #include "qvGLShipPrimitives.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -15,7 +16,7 @@ void UseMaterial(Primitive& primitive, const tMaterialLibrary& materials, bool w
 }
 
 std::unique_ptr<tPolygon> BuildPolygon(const tMaterialLibrary& materials, bool wireFrame, const char* material,
-                                       std::initializer_list<QVector3D> nodes, float s) {
+                                       const std::vector<QVector3D>& nodes, float s) {
   auto polygon = std::make_unique<tPolygon>();
   std::vector<QVector3D> scaled;
   scaled.reserve(nodes.size());
@@ -24,6 +25,9 @@ std::unique_ptr<tPolygon> BuildPolygon(const tMaterialLibrary& materials, bool w
   UseMaterial(*polygon, materials, wireFrame, material);
   return polygon;
 }
+
+// The kind numbers of tSailKind (the engine's sails header is not needed for six numbers).
+enum : int { Course = 0, Square = 1, Stay = 2, Gaff = 3, Lateen = 4, Jib = 5 };
 
 }  // namespace
 
@@ -88,35 +92,59 @@ std::unique_ptr<tPolygon> BuildRudderShape(const tMaterialLibrary& materials, bo
                       {{0, 0, 0.05f * chord}, {0, 1.1f * hullHeight, 0}, {0, 0, -chord}}, s);
 }
 
+float FurledSailDepth(float fullHeight) { return std::min(fullHeight, std::max(0.25f, 0.06f * fullHeight)); }
+
+std::vector<QVector3D> SailShapeNodes(int kind, float headWidth, float footWidth, float height, float fullHeight,
+                                      bool furled) {
+  const float b = FurledSailDepth(fullHeight);
+  const float H = fullHeight;
+  switch (kind) {
+    case Course:
+    case Square:  // hangs from its yard; furled on it
+      if (furled) return {{-headWidth / 2, -b, 0}, {headWidth / 2, -b, 0}, {headWidth / 2, 0, 0}, {-headWidth / 2, 0, 0}};
+      return {{-footWidth / 2, -height, 0}, {footWidth / 2, -height, 0}, {headWidth / 2, 0, 0}, {-headWidth / 2, 0, 0}};
+    case Stay:  // head at the anchor, tack forward at the foot; furled along the foot
+      if (furled) return {{0, b - H, 0}, {0, -H, 0}, {0, -H, footWidth}, {0, b - H, footWidth}};
+      return {{0, 0, 0}, {0, -H, 0}, {0, -H, footWidth}, {0, headWidth - H, footWidth}};
+    case Gaff:  // luff on the mast from the throat; furled on the boom
+      if (furled) return {{0, b - headWidth, 0}, {0, -headWidth, 0}, {0, -headWidth, -footWidth}, {0, b - headWidth, -footWidth}};
+      return {{0, 0, 0}, {0, -headWidth, 0}, {0, -headWidth, -footWidth}, {0, height - headWidth, -footWidth}};
+    case Lateen:  // a triangle under its yard, from the peak aft to the tack forward; furled on the yard
+      if (furled) return {{0, H / 2, -footWidth / 2}, {0, -H / 2, footWidth / 2}, {0, -H / 2 - b, footWidth / 2}, {0, H / 2 - b, -footWidth / 2}};
+      return {{0, H / 2, -footWidth / 2}, {0, -H / 2, -footWidth / 2}, {0, -H / 2, footWidth / 2}};
+    default:  // jib: head at the anchor, tack forward at the foot; furled along the foot
+      if (furled) return {{0, b - H, 0}, {0, -H, 0}, {0, -H, footWidth}, {0, b - H, footWidth}};
+      return {{0, 0, 0}, {0, -H, 0}, {0, -H, footWidth}};
+  }
+}
+
+std::unique_ptr<tPolygon> BuildSailShape(const tMaterialLibrary& materials, bool wireFrame, int kind, float headWidth,
+                                         float footWidth, float height, float fullHeight, bool furled, float s) {
+  return BuildPolygon(materials, wireFrame, "matSail",
+                      SailShapeNodes(kind, headWidth, footWidth, height, fullHeight, furled), s);
+}
+
 std::unique_ptr<tPolygon> BuildSquareSailShape(const tMaterialLibrary& materials, bool wireFrame, float headWidth,
                                                float footWidth, float height, float s) {
-  return BuildPolygon(materials, wireFrame, "matSail",
-                      {{-footWidth / 2, -height, 0}, {footWidth / 2, -height, 0}, {headWidth / 2, 0, 0},
-                       {-headWidth / 2, 0, 0}},
-                      s);
+  return BuildSailShape(materials, wireFrame, Square, headWidth, footWidth, height, height, false, s);
 }
 
 std::unique_ptr<tPolygon> BuildStaySailShape(const tMaterialLibrary& materials, bool wireFrame, float footWidth,
                                              float headWidth, float height, float s) {
-  return BuildPolygon(materials, wireFrame, "matSail",
-                      {{0, 0, 0}, {0, -height, 0}, {0, -height, footWidth}, {0, headWidth - height, footWidth}}, s);
+  return BuildSailShape(materials, wireFrame, Stay, headWidth, footWidth, height, height, false, s);
 }
 
 std::unique_ptr<tPolygon> BuildGaffSailShape(const tMaterialLibrary& materials, bool wireFrame, float footWidth,
                                              float headWidth, float height, float s) {
-  return BuildPolygon(materials, wireFrame, "matSail",
-                      {{0, 0, 0}, {0, -headWidth, 0}, {0, -headWidth, -footWidth}, {0, height - headWidth, -footWidth}},
-                      s);
+  return BuildSailShape(materials, wireFrame, Gaff, headWidth, footWidth, height, height, false, s);
 }
 
 std::unique_ptr<tPolygon> BuildLateenSailShape(const tMaterialLibrary& materials, bool wireFrame, float footWidth,
                                                float height, float s) {
-  return BuildPolygon(materials, wireFrame, "matSail",
-                      {{0, height / 2, -footWidth / 2}, {0, -height / 2, -footWidth / 2}, {0, -height / 2, footWidth / 2}},
-                      s);
+  return BuildSailShape(materials, wireFrame, Lateen, 0.0f, footWidth, height, height, false, s);
 }
 
 std::unique_ptr<tPolygon> BuildJibShape(const tMaterialLibrary& materials, bool wireFrame, float footWidth, float height,
                                         float s) {
-  return BuildPolygon(materials, wireFrame, "matSail", {{0, 0, 0}, {0, -height, 0}, {0, -height, footWidth}}, s);
+  return BuildSailShape(materials, wireFrame, Jib, 0.0f, footWidth, height, height, false, s);
 }

@@ -5,6 +5,7 @@
 // and hangs it in the scene. Only the hull is placed relative to its own origin.
 
 #include <memory>
+#include <vector>
 
 #include "Primitives.h"
 #include "Scene.h"
@@ -20,6 +21,19 @@ std::unique_ptr<tCylinder> BuildMastShape(const tMaterialLibrary& materials, boo
                                           float diameter, float s);
 std::unique_ptr<tPolygon> BuildRudderShape(const tMaterialLibrary& materials, bool wireFrame, float hullHeight,
                                            float chord, float s);
+// The outline of a sail of kind `kind` (tSailKind) in its own frame (the anchor at the origin),
+// unscaled: set at `height` (the reefed height for the kinds whose outline reefs: square sails,
+// courses and gaff sails; stay sails, jibs and lateen sails keep their full height), or furled:
+// a narrow band along what it is furled on (a square sail's yard, a gaff sail's boom, the foot
+// of a stay sail or jib, a lateen's yard).
+std::vector<QVector3D> SailShapeNodes(int kind, float headWidth, float footWidth, float height, float fullHeight,
+                                      bool furled);
+// How deep a furled sail is drawn (m): a rolled bundle, never deeper than the sail.
+float FurledSailDepth(float fullHeight);
+// A sail of any kind as SailShapeNodes draws it, scaled by `s`, with the sail material.
+std::unique_ptr<tPolygon> BuildSailShape(const tMaterialLibrary& materials, bool wireFrame, int kind, float headWidth,
+                                         float footWidth, float height, float fullHeight, bool furled, float s);
+
 std::unique_ptr<tPolygon> BuildSquareSailShape(const tMaterialLibrary& materials, bool wireFrame, float headWidth,
                                                float footWidth, float height, float s);
 std::unique_ptr<tPolygon> BuildStaySailShape(const tMaterialLibrary& materials, bool wireFrame, float footWidth,

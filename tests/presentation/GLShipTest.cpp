@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "Situation.h"
+#include "qvGLShipPrimitives.h"
 #include "ShipViewScene.h"
 #include "TestShips.h"
 #include "qvGLShip.h"
@@ -156,6 +158,55 @@ TEST_F(GLShipFixture, SailTrimIsAbsolute) {
     object.UpdateParts();
     EXPECT_EQ(polygon.LocalMatrix(), neutral) << sail.Name;  // exactly back to neutral
   }
+}
+
+// Every sail of the three-master furled is drawn as a band no deeper than a rolled sail, on the
+// same spar and turned as before; set again, it has its whole outline back. A reefed square sail
+// is drawn shorter.
+TEST_F(GLShipFixture, FurledSailsAreDrawnFurledAndSetOnesWhole) {
+  tGLShip& object = Show(BuildThreeMaster);
+  const auto depth = [](const tPolygon& polygon) {
+    float top = -1e9f, bottom = 1e9f;
+    for (const QVector3D& node : polygon.Nodes()) {
+      top = std::max(top, node.y());
+      bottom = std::min(bottom, node.y());
+    }
+    return top - bottom;
+  };
+  std::vector<std::vector<QVector3D>> set;
+  for (const tPolygon* polygon : object.SailObjects) set.push_back(polygon->Nodes());
+  for (auto& sail : ship.Sails) {
+    sail->SetTrim(FurledReefState, DegToRad(20));
+  }
+  object.UpdateParts();
+  // A band: no more cloth than its depth along its longest edge (a lateen's yard runs aslant).
+  const auto area = [](const std::vector<QVector3D>& nodes) {
+    QVector3D twice;
+    for (std::size_t i = 0; i < nodes.size(); ++i) twice += QVector3D::crossProduct(nodes[i], nodes[(i + 1) % nodes.size()]);
+    return twice.length() / 2;
+  };
+  const auto longestEdge = [](const std::vector<QVector3D>& nodes) {
+    float longest = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) longest = std::max(longest, (nodes[(i + 1) % nodes.size()] - nodes[i]).length());
+    return longest;
+  };
+  for (std::size_t i = 0; i < ship.Sails.size(); ++i) {
+    const tSail& sail = *ship.Sails[i];
+    const std::vector<QVector3D>& nodes = object.SailObjects[i]->Nodes();
+    EXPECT_LE(area(nodes), FurledSailDepth(static_cast<float>(sail.Heights[0])) * longestEdge(nodes) * 1.001f) << sail.Name;
+    EXPECT_LE(area(nodes), 0.5f * area(set[i])) << sail.Name;
+  }
+  for (auto& sail : ship.Sails) sail->SetTrim(0, 0.0);
+  object.UpdateParts();
+  for (std::size_t i = 0; i < ship.Sails.size(); ++i) EXPECT_EQ(object.SailObjects[i]->Nodes(), set[i]) << i;
+
+  // Fore topsail (sail 5), a square sail of 11 m: with two reefs of 0.8 of its height.
+  tSail& topsail = *ship.Sails[5];
+  topsail.Heights[2] = 0.8 * topsail.Heights[0];
+  topsail.ReefCount = 2;
+  ASSERT_TRUE(SetSailReefState(topsail, 2));
+  object.UpdateParts();
+  EXPECT_NEAR(depth(*object.SailObjects[5]), 0.8 * topsail.Heights[0], 1e-4);
 }
 
 TEST_F(GLShipFixture, TrimmedSquareSailTurnsWithItsYard) {
