@@ -59,11 +59,18 @@ bool SetSailGroupReefState(tShip& ship, int group, int state) {
   return true;
 }
 
-int NextSailGroupReefState(const tShip& ship, int group, int direction) {
-  const int state = SailGroupReefState(ship, group), most = SailGroupReefCount(ship, group);
+int NextReefState(int state, int most, int direction) {
   if (direction > 0) return state == FurledReefState ? state : state >= most ? FurledReefState : state + 1;
   if (direction < 0) return state == FurledReefState ? most : std::max(state - 1, 0);
   return state;
+}
+
+int NextSailGroupReefState(const tShip& ship, int group, int direction) {
+  return NextReefState(SailGroupReefState(ship, group), SailGroupReefCount(ship, group), direction);
+}
+
+int NextSailReefState(const tSail& sail, int direction) {
+  return NextReefState(sail.ReefState, std::clamp(sail.ReefCount, 0, MaxReefCount), direction);
 }
 
 bool IsSquareRigged(const tSail& sail) { return dynamic_cast<const tSquareSail*>(&sail) != nullptr; }

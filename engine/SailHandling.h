@@ -27,9 +27,13 @@ int SailGroupReefCount(const tShip& ship, int group);
 // own reef count goes (a sail without reefs stays full), FurledReefState furls them all. The
 // trims are kept. False, changing nothing, for a group the ship lacks or another state.
 bool SetSailGroupReefState(tShip& ship, int group, int state);
-// One step along full, one reef, ... the group's most reefs, furled (`direction` > 0: reef one
-// more; < 0: shake one out, a furled group setting at its most reefs). The same state at the end.
+// One step along full, one reef, ... `most` reefs, furled (`direction` > 0: reef one more; < 0:
+// shake one out, a furled sail setting at its most reefs). The same state at the end.
+int NextReefState(int state, int most, int direction);
+// NextReefState for a group: from its reef state, as far as its most reefed sail goes.
 int NextSailGroupReefState(const tShip& ship, int group, int direction);
+// NextReefState for one sail, as far as its own reefs go.
+int NextSailReefState(const tSail& sail, int direction);
 
 // Square-rigged sails (courses and square sails) turn with their yards; the others are sheeted.
 bool IsSquareRigged(const tSail& sail);

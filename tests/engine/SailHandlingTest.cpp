@@ -45,6 +45,27 @@ TEST_F(SailHandlingTest, ReefingStepsThroughTheGroupsReefsThenFurls) {
   }
 }
 
+// One sail walks its own reefs: a studding sail without reefs goes from set to furled and back.
+TEST_F(SailHandlingTest, ASailAloneStepsThroughItsOwnReefs) {
+  const std::vector<tSail*>& topsails = ship.SailGroups[Topsails];
+  ASSERT_EQ(topsails.front()->ReefCount, 3);
+  ASSERT_EQ(topsails.back()->ReefCount, 0);
+  const struct {
+    tSail* Sail;
+    int Direction;
+    std::vector<int> Walk;
+  } cases[] = {{topsails.front(), +1, {1, 2, 3, FurledReefState, FurledReefState}},
+               {topsails.front(), -1, {3, 2, 1, 0, 0}},
+               {topsails.back(), +1, {FurledReefState, FurledReefState}},
+               {topsails.back(), -1, {0, 0}}};
+  for (const auto& c : cases) {
+    for (const int expected : c.Walk) {
+      ASSERT_TRUE(SetSailReefState(*c.Sail, NextSailReefState(*c.Sail, c.Direction)));
+      EXPECT_EQ(c.Sail->ReefState, expected) << c.Sail->Name << " " << c.Direction;
+    }
+  }
+}
+
 TEST_F(SailHandlingTest, EachSailReefsAsFarAsItsOwnReefsGoAndKeepsItsTrim) {
   ASSERT_TRUE(TrimSailGroup(ship, Topsails, 20.0));
   ASSERT_TRUE(SetSailGroupReefState(ship, Topsails, 2));
