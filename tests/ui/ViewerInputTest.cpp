@@ -364,11 +364,14 @@ TEST_F(ViewerInputTest, DragsInTrackingModeLeaveTheTrackingCamera) {
   TdlgShipViewer& window = ShowKnorr();
   Type(Qt::Key_F3);
   const QVector3D place = window.View().GLScene1.camTracking.Position();
+  const QVector3D freeDirection = window.View().GLScene1.dcCamFree.Direction();
   QTest::mousePress(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   Drag(window, {40, 0});
   Move(window);
   QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   EXPECT_EQ(window.View().GLScene1.camTracking.Position(), place);
+  // Mend: the drag turned the free camera out of sight.
+  EXPECT_EQ(window.View().GLScene1.dcCamFree.Direction(), freeDirection);
   EXPECT_EQ(window.View().glsViewer->Camera(), &window.View().GLScene1.camTracking);
 }
 

@@ -226,6 +226,12 @@ void tCameras::ResetCurrentCamera() {
 
 void tCameras::glsViewerMouseDown(QMouseEvent* /*Event*/) {
   if (!mView.ShipShown()) return;
+  // Mouse-look turns the navigator's rig, which the tracking camera is not: a drag there would
+  // turn the free camera out of view.
+  if (IsTrackingCamera()) {
+    mView.tbDummy->setFocus();
+    return;
+  }
   uiCamera->MouseLookOn();
   emit MouseLookStarted();  // frames run while the button is held, also when stopped
   mView.tbDummy->setFocus();
