@@ -15,6 +15,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QColor>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QGroupBox>
@@ -23,6 +25,7 @@
 #include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -229,6 +232,26 @@ QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& pa
 
 // --- layout ----------------------------------------------------------------------------------
 
+// A field whose typed text a command refused: tinted, with the reason in its tooltip, until its
+// text changes.
+void MarkRefused(QSpinBox* field, const QString& reason) {
+  field->setProperty("refused", true);
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::Base, QColor(255, 214, 214));
+  field->setPalette(palette);
+  field->setToolTip(reason);
+  field->setFocus();
+  field->selectAll();
+  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
+}
+
+void ClearRefused(QSpinBox* field) {
+  if (!field->property("refused").toBool()) return;
+  field->setProperty("refused", false);
+  field->setPalette(QPalette());
+  field->setToolTip(QString());
+}
+
 QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int step = 1) {
   auto* spin = Named<tNumberField>(name);
   spin->setRange(minimum, maximum);
@@ -239,7 +262,22 @@ QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int s
   spin->setKeyboardTracking(false);
   spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   spin->setAlignment(Qt::AlignRight);
+  QObject::connect(spin, &QSpinBox::textChanged, spin, [spin] { ClearRefused(spin); });
   return spin;
+}
+
+// The panel's fields that take typed text.
+QList<QSpinBox*> EditableFields(const QGroupBox& panel) {
+  QList<QSpinBox*> fields = panel.findChildren<QSpinBox*>();
+  fields.removeIf([](const QSpinBox* field) { return field->isReadOnly() || !field->isEnabled(); });
+  return fields;
+}
+
+// Typed text differs from what the field shows for its value.
+bool HasTypedText(const QSpinBox& field) {
+  QString shown = field.locale().toString(field.value());
+  if (!field.isGroupSeparatorShown()) shown.remove(field.locale().groupSeparator());
+  return field.cleanText() != shown;
 }
 
 QSpinBox* NewReadOnlySpin(const char* name, int minimum, int maximum, int initial) {
@@ -555,6 +593,35 @@ void tPropertyPanels::ShowSelectedPanel() {
     case tTreeNodeKind::Sail: ShowPanel(grpSail); break;
     case tTreeNodeKind::None: break;
   }
+}
+
+QGroupBox* tPropertyPanels::ShownPanel() const {
+  for (QGroupBox* panel : {grpHull, grpShip, grpMast, grpSail, grpRudder})
+    if (!panel->isHidden()) return panel;
+  return nullptr;
+}
+
+bool tPropertyPanels::HasPendingEdit() const {
+  const QGroupBox* panel = ShownPanel();
+  if (!panel) return false;
+  const QList<QSpinBox*> fields = EditableFields(*panel);
+  return std::any_of(fields.begin(), fields.end(), [](const QSpinBox* field) { return HasTypedText(*field); });
+}
+
+bool tPropertyPanels::CommitPendingEdit() {
+  const QGroupBox* panel = ShownPanel();
+  if (!panel) return true;
+  for (QSpinBox* field : EditableFields(*panel)) {
+    if (!HasTypedText(*field)) continue;
+    if (!field->hasAcceptableInput()) {
+      MarkRefused(field, QStringLiteral("\"%1\" is not a value of this field: type a whole number from %2 to %3.")
+                             .arg(field->cleanText(), field->locale().toString(field->minimum()),
+                                  field->locale().toString(field->maximum())));
+      return false;
+    }
+    field->interpretText();  // the field's change handler makes the edit
+  }
+  return true;
 }
 
 void tPropertyPanels::ShowNoShip() {

@@ -42,6 +42,13 @@ class tPropertyPanels final : public QObject {
   // Hides every panel and shows pnlNoShip, which offers to make or load one.
   void ShowNoShip();
 
+  // True while a field of the panel shown holds typed text not yet committed.
+  bool HasPendingEdit() const;
+  // Commits the typed text of the panel shown, as Enter would; text that is no value of its
+  // field is refused: the field is marked (MarkRefused), focused, and false comes back so that
+  // the command that asked does not go on. The document asks this before every command.
+  bool CommitPendingEdit();
+
   bool FillingControls = false;  // set while ShowPanel fills the controls: the handlers ignore them
   bool TrimOnly = false;         // the mast or sail change being run only moves or turns its part
 
@@ -114,6 +121,8 @@ class tPropertyPanels final : public QObject {
   void FillRudderPanel(const tRudder& rudder);
   void FillMastPanel(const tMast& mast);
   void FillSailPanel(const tSail& sail);
+  // The panel shown, or none.
+  QGroupBox* ShownPanel() const;
   // The part the edits of Panel may change: the selected node's part when Panel shows it, else
   // none (a stale panel never writes into another part).
   tShipPart* EditedPart(const QGroupBox* Panel) const;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Cameras.h"
+#include "FieldUndoKeys.h"
 #include "FileCommands.h"
 #include "HelpMenu.h"
 #include "FrameClock.h"
@@ -185,6 +186,9 @@ void TdlgShipViewer::WireParts() {
   tPropertyPanels& panels = *mPanels;
   tSimulationControl& simulation = *mSimulation;
   connect(mTree.get(), &tTreeEditor::PanelRequested, &panels, &tPropertyPanels::ShowSelectedPanel);
+  // What is typed in a panel's field is committed (or refused) before any command goes on.
+  mDocument->AddPendingEdits([&panels] { return panels.CommitPendingEdit(); });
+  for (QWidget* page : {tabShip, tabEnvironment, tabSimulation}) RouteFieldUndoKeys(*page);
   connect(panels.btRebuild, &QAbstractButton::clicked, mView.get(), &tShipView::btRebuildClick);
   connect(mCameras.get(), &tCameras::TrimKey, &simulation, &tSimulationControl::MoveTrimBar);
   connect(mCameras.get(), &tCameras::MouseLookStarted, &simulation, [&simulation] { simulation.HoldFrames(true); });
