@@ -244,7 +244,6 @@ TEST_P(CameraRideTest, CamerasHangOnTheShipInViewAndKeepTheViewSetUp) {
 
   switch (replacement) {
     case tReplacement::NewShip:
-      Prompter.Answers = {QMessageBox::Yes};
       window.Files().Newship1->trigger();
       break;
     case tReplacement::FailedLoad:

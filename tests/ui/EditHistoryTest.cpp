@@ -286,7 +286,7 @@ TEST_F(EditHistoryTest, AFieldEditedBackLeavesNoStepAndNoMark) {
   Edit(window, QStringLiteral("Change hull length"), key, [&](tShip& ship) { ship.Hull->Length = length; });
   EXPECT_EQ(window.Document().UndoStack().count(), 0);
   EXPECT_FALSE(window.isWindowModified());
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("brig.ship - Velaquin"));
 
   // A record without a change to the file is no step either.
   window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
@@ -299,11 +299,11 @@ TEST_F(EditHistoryTest, SaveMarksTheCleanStateAndEndsAMerge) {
   Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 40.0; });
   const QByteArray saved = Saved(window);
   EXPECT_FALSE(window.isWindowModified());
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("brig.ship - Velaquin"));
 
   Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 41.0; });
   EXPECT_EQ(window.Document().UndoStack().count(), 2);  // the saved state stays one to come back to
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Niagara*"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("brig.ship* - Velaquin"));
   Find<QAction>(window, "Undo1")->trigger();
   EXPECT_FALSE(window.isWindowModified());
   EXPECT_EQ(FormatShipFile(*window.Document().Ship()), saved.toStdString());
@@ -321,7 +321,7 @@ TEST_F(EditHistoryTest, NewAndLoadStartAFreshCleanHistory) {
   EXPECT_FALSE(Find<QAction>(window, "Undo1")->isEnabled());
 
   Edit(window, QStringLiteral("Change hull length"), {}, [](tShip& ship) { ship.Hull->Length = 40.0; });
-  Prompter.Answers = {QMessageBox::Yes, QMessageBox::Discard};
+  Prompter.Answers = {QMessageBox::Discard};
   window.Files().Newship1->trigger();
   EXPECT_EQ(window.Document().Ship()->Name, "New ship");
   EXPECT_EQ(window.Document().UndoStack().count(), 0);

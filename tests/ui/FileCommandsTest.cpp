@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "Hull.h"
 #include "ShipFile.h"
 #include "ShipViewerFixture.h"
 #include "Text1252.h"
@@ -69,34 +70,40 @@ struct tWindowState {
 
 }  // namespace
 
-TEST_F(ShipViewerTest, NewShipAsksThenReplacesShipAndTreeButKeepsCaptionAndSaveName) {
+TEST_F(ShipViewerTest, NewShipReplacesShipAndTreeAndHasNoFileSoSaveAsksWhere) {
   TdlgShipViewer& window = StartWithKnorr();
   const QString cog = CopySample(QStringLiteral("Cog.ship"));
   Load(cog);
-  ASSERT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
+  ASSERT_EQ(ShownCaption(window), QStringLiteral("Cog.ship - Velaquin"));
+  const QByteArray onDisk = [&] {
+    QFile file(cog);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }();
 
-  for (const auto declined : {QMessageBox::No, QMessageBox::Cancel}) {
-    const tWindowState before(window);
-    Prompter.Answers = {declined};
-    window.Files().Newship1->trigger();
-    EXPECT_EQ(Prompter.Questions.size(), declined == QMessageBox::No ? 1 : 2);
-    before.ExpectUnchanged(window);
-  }
-
+  // Nothing unsaved: no question at all.
   const tShip* old = window.Document().Ship();
-  Prompter.Answers = {QMessageBox::Yes};
   window.Files().Newship1->trigger();
-  EXPECT_EQ(Prompter.Questions.last(), NewShipQuestion);
+  EXPECT_TRUE(Prompter.Questions.isEmpty()) << Prompter.Questions.join('\n').toStdString();
   EXPECT_NE(window.Document().Ship(), old);
   EXPECT_EQ(window.Document().Ship()->Name, "New ship");
   EXPECT_EQ(window.Document().Ship()->MastCount(), 0);
   ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
   EXPECT_EQ(TreeLines(*window.Tree().treeShip).size(), 3);
   ExpectShipPanel(window, QStringLiteral("New ship"));
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
-  EXPECT_EQ(window.Document().FileName(), cog);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("New ship - Velaquin"));
+  EXPECT_TRUE(window.Document().FileName().isEmpty());
   EXPECT_EQ(window.View().ShipObject->Ship, window.Document().Ship());
   EXPECT_EQ(window.View().GLScene1.dcOnBoard.Parent(), window.View().ShipObject->BodyFrame);
+
+  // Save asks where; cancelled, the file last loaded keeps its ship.
+  Prompter.Files = {std::nullopt};
+  window.Files().Saveship1->trigger();
+  ASSERT_EQ(Prompter.Dialogs.size(), 2u);
+  ExpectSaveDialog(Prompter.Dialogs[1]);
+  EXPECT_EQ(Prompter.Dialogs[1].Proposal, QStringLiteral("New ship.ship"));
+  QFile file(cog);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), onDisk);
 }
 
 class LoadSampleTest : public ShipViewerTest, public ::testing::WithParamInterface<const char*> {};
@@ -111,7 +118,7 @@ TEST_P(LoadSampleTest, PutsEveryMastUnderTheRootAndItsSailsUnderIt) {
 
   const tShip& ship = *window.Document().Ship();
   const QString name = FromWindows1252(ship.Name);
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + name);  // the name in the file
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("sample.ship - Velaquin"));  // the file's name, not the ship's
   EXPECT_EQ(window.Document().FileName(), sample);
   ExpectShipTree(*window.Tree().treeShip, ship);
   ExpectShipPanel(window, name);
@@ -151,6 +158,7 @@ TEST_F(ShipViewerTest, CancelledLoadChangesNothing) {
 struct tBrokenFileCase {
   const char* Name;
   QByteArray Contents;  // empty: no such file
+  const char* Line;     // where the box says the fault is ("" for a fault of no one line); none: not checked
 };
 
 void PrintTo(const tBrokenFileCase& c, std::ostream* os) { *os << c.Name; }
@@ -167,7 +175,13 @@ TEST_P(BrokenFileTest, KeepsThePreviousShipItsObjectAndItsTree) {
   const QString message = ReaderMessage(broken);
   ASSERT_FALSE(message.isEmpty());
   Load(broken);
-  EXPECT_EQ(Prompter.Errors, QStringList{message});
+  // The box names the file and, for a fault in its content, the line.
+  ASSERT_EQ(Prompter.Errors.size(), 1);
+  const QString opening = QStringLiteral("Cannot open %1: ").arg(QDir::toNativeSeparators(broken));
+  if (GetParam().Line)
+    EXPECT_EQ(Prompter.Errors[0], opening + QString::fromLatin1(GetParam().Line) + message);
+  else
+    EXPECT_TRUE(Prompter.Errors[0].startsWith(opening) && Prompter.Errors[0].endsWith(message)) << Prompter.Errors[0].toStdString();
   before.ExpectUnchanged(window);
   ExpectShipPanel(window, QStringLiteral("Niagara"));
 }
@@ -180,64 +194,52 @@ QByteArray HalfOfTheCog() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFileTest,
-                         ::testing::Values(tBrokenFileCase{"Missing", {}},
-                                           tBrokenFileCase{"Garbage", "\x89PNG\r\n\x1a\n not a ship"},
-                                           tBrokenFileCase{"Truncated", HalfOfTheCog()},
-                                           tBrokenFileCase{"UnknownSection", "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n"}),
+                         ::testing::Values(tBrokenFileCase{"Missing", {}, ""},
+                                           tBrokenFileCase{"Garbage", "\x89PNG\r\n\x1a\n not a ship", "Line 1: "},
+                                           tBrokenFileCase{"Truncated", HalfOfTheCog(), nullptr},
+                                           tBrokenFileCase{"UnknownSection", "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n", "Line 6: "},
+                                           tBrokenFileCase{"NotANumber", "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Hull]\r\n20\r\n4,5\r\n", "Line 8: "}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-struct tCaptionCase {
-  const char* Label;
-  std::string Name;   // 8-bit, as in the file
-  QString Whole;      // shown after Load ship and Save ship as
-  QString AfterSave;  // shown after Save ship
-};
-
-void PrintTo(const tCaptionCase& c, std::ostream* os) { *os << c.Label; }
-
-class CaptionTest : public ShipViewerTest, public ::testing::WithParamInterface<tCaptionCase> {};
-
-TEST_P(CaptionTest, SaveShipCutsThePathPartSaveShipAsAndLoadShowTheWholeName) {
+// Two files of one ship ("Niagara") read apart: the caption names the file, as desktop editors
+// do, the tree's root the ship.
+TEST_F(ShipViewerTest, TheCaptionNamesTheFileAfterLoadSaveAndSaveAs) {
   TdlgShipViewer& window = StartWithKnorr();
-  const QString renamed = WriteRenamedSample(QStringLiteral("Knorr.ship"), GetParam().Name, QStringLiteral("renamed.ship"));
-  Load(renamed);
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
-  EXPECT_EQ(window.Tree().treeShip->topLevelItem(0)->text(0), GetParam().Whole);
+  const QString brig = CopySample(QStringLiteral("Brig.ship"));
+  Load(brig);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Brig.ship - Velaquin"));
+  EXPECT_EQ(window.Tree().treeShip->topLevelItem(0)->text(0), QStringLiteral("Niagara"));
 
   window.Files().Saveship1->trigger();  // to the file loaded, without a dialog
   EXPECT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().AfterSave);
-  EXPECT_EQ(window.Document().FileName(), renamed);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Brig.ship - Velaquin"));
+  EXPECT_EQ(window.Document().FileName(), brig);
 
-  const QString copy = InFolder(QStringLiteral("copy.ship"));
+  const QString copy = InFolder(QString::fromUtf8("Brig2 Ni\u00F1a \u20AC.ship"));
   Prompter.Files = {copy};
   window.Files().Saveshipas1->trigger();
   ASSERT_EQ(Prompter.Dialogs.size(), 2u);
   ExpectSaveDialog(Prompter.Dialogs[1]);
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - ") + GetParam().Whole);
+  EXPECT_EQ(ShownCaption(window), QString::fromUtf8("Brig2 Ni\u00F1a \u20AC.ship - Velaquin"));
   EXPECT_EQ(window.Document().FileName(), copy);
   EXPECT_EQ(ReaderMessage(copy), QString());
-  tWorld world;
-  tShip saved(world);
-  saved.LoadFromFile(QFile::encodeName(copy).toStdString());
-  EXPECT_EQ(saved.Name, GetParam().Name);
+  EXPECT_EQ(window.Tree().treeShip->topLevelItem(0)->text(0), QStringLiteral("Niagara"));
+
+  // A change marks the caption until the next save.
+  window.Document().Ship()->Hull->Length += 1.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
+  EXPECT_EQ(ShownCaption(window), QString::fromUtf8("Brig2 Ni\u00F1a \u20AC.ship* - Velaquin"));
+  window.Files().Saveship1->trigger();
+  EXPECT_EQ(ShownCaption(window), QString::fromUtf8("Brig2 Ni\u00F1a \u20AC.ship - Velaquin"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CaptionTest,
-    ::testing::Values(tCaptionCase{"Plain", "Knorr", QStringLiteral("Knorr"), QStringLiteral("Knorr")},
-                      tCaptionCase{"Backslashes", "C:\\Fleet\\Knorr", QStringLiteral("C:\\Fleet\\Knorr"), QStringLiteral("Knorr")},
-                      tCaptionCase{"ColonLast", "Fleet\\Viking: Knorr", QStringLiteral("Fleet\\Viking: Knorr"), QStringLiteral(" Knorr")},
-                      tCaptionCase{"EndsInBackslash", "Fleet\\", QStringLiteral("Fleet\\"), QString()},
-                      tCaptionCase{"Windows1252", "Ni\xF1" "a \x80", QString::fromUtf8("Ni\u00F1a \u20AC"), QString::fromUtf8("Ni\u00F1a \u20AC")}),
-    [](const auto& info) { return std::string(info.param.Label); });
-
-TEST_F(ShipViewerTest, ATitleMarkInTheNameIsShownAsWritten) {
+TEST_F(ShipViewerTest, ATitleMarkInTheFileNameIsShownAsWritten) {
   TdlgShipViewer& window = StartWithKnorr();
-  Load(WriteRenamedSample(QStringLiteral("Knorr.ship"), "Knorr [*]", QStringLiteral("marked.ship")));
+  Load(CopySample(QStringLiteral("Knorr.ship"), QStringLiteral("Knorr [*].ship")));
   window.winId();
-  EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Velaquin - Knorr [*]"));
+  EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Knorr [*].ship - Velaquin"));
 }
 
 TEST_F(ShipViewerTest, SaveShipWithoutFileNameIsSaveShipAs) {
@@ -249,7 +251,7 @@ TEST_F(ShipViewerTest, SaveShipWithoutFileNameIsSaveShipAs) {
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   ExpectSaveDialog(Prompter.Dialogs[0]);
   EXPECT_EQ(window.Document().FileName(), target);
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Knorr"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("mine.ship - Velaquin"));
   EXPECT_EQ(ReaderMessage(target), QString());
 }
 
@@ -273,7 +275,7 @@ TEST_P(SaveProposalTest, SaveShipAsProposesTheShipsNameAndACancelKeepsNoFileName
   ASSERT_EQ(Prompter.Dialogs.size(), 1u);
   EXPECT_EQ(Prompter.Dialogs[0].Proposal, GetParam().Proposal);
   EXPECT_TRUE(window.Document().FileName().isEmpty());
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), FromWindows1252(GetParam().Name) + QStringLiteral(" - Velaquin"));  // no file to name
   EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("Knorr.ship")});  // nothing written
 }
 
@@ -305,8 +307,9 @@ TEST_F(ShipViewerTest, FailedSaveShipShowsTheMessageAndKeepsTheCaption) {
   const tWindowState before(window);
   window.Files().Saveship1->trigger();
   ASSERT_EQ(Prompter.Errors.size(), 1);
-  EXPECT_FALSE(Prompter.Errors[0].isEmpty());
-  before.ExpectUnchanged(window);  // the caption would otherwise read "Velaquin - Bremen cog"
+  EXPECT_TRUE(Prompter.Errors[0].startsWith(QStringLiteral("Cannot save %1: ").arg(QDir::toNativeSeparators(cog))))
+      << Prompter.Errors[0].toStdString();
+  before.ExpectUnchanged(window);
 }
 
 class SaveThenLoadTest : public ShipViewerTest, public ::testing::WithParamInterface<const char*> {};

@@ -20,8 +20,7 @@ class OverlaysTest : public ShipViewerTest {
     return Start();
   }
   TdlgShipViewer& StartWithDefaultShip() {
-    Prompter.Answers = {QMessageBox::Yes};
-    return Start();
+    return Start();  // without a start-up ship: New ship, unasked
   }
   static void SetAllOptions(TdlgShipViewer& window, bool on) {
     for (QCheckBox* box : Options(window))

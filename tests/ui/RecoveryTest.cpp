@@ -162,7 +162,8 @@ TEST_P(LeftShipTest, AShipLeftByARunThatDidNotCloseIsOfferedFirst) {
     EXPECT_TRUE(window.View().ShipShown());
     ExpectShipTree(*window.Tree().treeShip, *window.Document().Ship());
     EXPECT_TRUE(window.isWindowModified());
-    EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin*"));
+    // A recovery file of an older run names no file: the ship is saved nowhere.
+    EXPECT_EQ(ShownCaption(window), QStringLiteral("Bremen cog* - Velaquin"));
     EXPECT_TRUE(window.Document().FileName().isEmpty());
     // Kept again in this run's own file, which a clean close removes.
     ASSERT_EQ(RecoveryFiles().size(), 1);
@@ -174,6 +175,74 @@ TEST_P(LeftShipTest, AShipLeftByARunThatDidNotCloseIsOfferedFirst) {
     EXPECT_FALSE(window.isWindowModified());
   }
   EXPECT_TRUE(RecoveryFiles().isEmpty());
+}
+
+class OriginTest : public RecoveryTest {
+ protected:
+  // A run on the cog, edited and then ended without closing: its recovery file and the path of
+  // the cog's file beside it stay behind as "left.ship". Returns the ship's text.
+  std::string LeaveEditedCog() {
+    Cog = CopySample(QStringLiteral("Cog.ship"));
+    TdlgShipViewer& first = StartWithKnorr();
+    Load(Cog);
+    Edit(first, 20);
+    const std::string left = FormatShipFile(*first.Document().Ship());
+    EXPECT_EQ(RecoveryFiles().size(), 1);
+    const QString kept = RecoveryFolder() + QLatin1Char('/') + RecoveryFiles().front();
+    for (const QString& suffix : {QString(), QStringLiteral(".origin")})
+      EXPECT_TRUE(QFile::copy(kept + suffix, RecoveryFolder() + QStringLiteral("/left.ship") + suffix));
+    Window.reset();
+    return left;
+  }
+
+  QString Cog;
+};
+
+TEST_F(OriginTest, ARecoveredShipReturnsToItsFileAndTheOfferNamesIt) {
+  const std::string left = LeaveEditedCog();
+  Prompter.Log.clear();
+  Prompter.Answers = {QMessageBox::Yes};
+  TdlgShipViewer& window = Start();
+  ASSERT_EQ(Prompter.Questions.size(), 1);
+  EXPECT_TRUE(Prompter.Questions[0].startsWith(RecoverQuestionStart + QStringLiteral("Bremen cog\" from %1, last kept on ")
+                                                                          .arg(QDir::toNativeSeparators(Cog))))
+      << Prompter.Questions[0].toStdString();
+  EXPECT_EQ(FormatShipFile(*window.Document().Ship()), left);
+  EXPECT_EQ(window.Document().FileName(), Cog);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Cog.ship* - Velaquin"));
+
+  // Save goes back to that file, without a dialog.
+  window.Files().Saveship1->trigger();
+  EXPECT_TRUE(Prompter.Dialogs.empty());
+  EXPECT_EQ(Contents(Cog).toStdString(), left);
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Cog.ship - Velaquin"));
+}
+
+TEST_F(OriginTest, AFileNamedOnTheCommandLineOpensAndTheLeftShipStaysOnOffer) {
+  const std::string left = LeaveEditedCog();
+  const QString cutter = CopySample(QStringLiteral("Cutter.ship"));
+  Prompter.Log.clear();
+  {
+    TdlgShipViewer& window = Start(cutter);
+    EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
+    EXPECT_EQ(window.Document().FileName(), cutter);
+    QAction* recover = window.Files().Recover1;
+    EXPECT_TRUE(recover->isVisible());
+    EXPECT_TRUE(recover->text().contains(QStringLiteral("\"Bremen cog\""))) << recover->text().toStdString();
+    EXPECT_TRUE(recover->statusTip().contains(QDir::toNativeSeparators(Cog))) << recover->statusTip().toStdString();
+  }
+  // Not taken, it is offered again at the next start.
+  Window.reset();
+  EXPECT_TRUE(RecoveryFiles().contains(QStringLiteral("left.ship")));
+  TdlgShipViewer& window = Start(cutter);
+  ASSERT_TRUE(window.Files().Recover1->isVisible());
+  window.Files().Recover1->trigger();  // nothing unsaved: no question
+  EXPECT_TRUE(Prompter.Questions.isEmpty()) << Prompter.Questions.join('\n').toStdString();
+  EXPECT_EQ(FormatShipFile(*window.Document().Ship()), left);
+  EXPECT_EQ(window.Document().FileName(), Cog);
+  EXPECT_TRUE(window.isWindowModified());
+  EXPECT_FALSE(window.Files().Recover1->isVisible());
+  EXPECT_FALSE(RecoveryFiles().contains(QStringLiteral("left.ship")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, LeftShipTest, ::testing::Values(QMessageBox::Yes, QMessageBox::Discard),

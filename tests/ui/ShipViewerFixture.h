@@ -22,9 +22,6 @@
 
 class QTreeWidget;
 
-inline const QString NewShipQuestion =
-    QStringLiteral("Are you sure you want to build a new ship? (The current ship data will be lost)");
-
 class ShipViewerTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -30,8 +30,7 @@ namespace {
 class SimulationTest : public ShipViewerTest {
  protected:
   TdlgShipViewer& StartWithDefaultShip() {
-    Prompter.Answers = {QMessageBox::Yes};
-    return Start();
+    return Start();  // without a start-up ship: New ship, unasked
   }
   TdlgShipViewer& StartWithSample(const QString& sample) {
     CopySample(sample, QStringLiteral("Knorr.ship"));

@@ -39,7 +39,7 @@ class UnsavedChangesTest : public ShipViewerTest, public ::testing::WithParamInt
   bool Run(tCommand command, QMessageBox::StandardButton answer) {
     switch (command) {
       case tCommand::New:
-        Prompter.Answers = {QMessageBox::Yes, answer};
+        Prompter.Answers = {answer};
         Window->Files().Newship1->trigger();
         return Window->Document().Ship()->Name == "New ship";
       case tCommand::Load:
@@ -109,10 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShipViewerTest, NothingUnsavedAsksNothing) {
   TdlgShipViewer& window = StartWithKnorr();
   Load(CopySample(QStringLiteral("Cog.ship")));
-  Prompter.Answers = {QMessageBox::Yes};
   window.Files().Newship1->trigger();
-  EXPECT_EQ(Prompter.Questions, QStringList{NewShipQuestion});
+  EXPECT_EQ(window.Document().Ship()->Name, "New ship");
   EXPECT_TRUE(window.close());
+  EXPECT_TRUE(Prompter.Questions.isEmpty()) << Prompter.Questions.join('\n').toStdString();
 }
 
 TEST_F(ShipViewerTest, TheQuestionNamesTheShipWhenThereIsNoFile) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -40,8 +41,9 @@ QStringList RecentEntries(const TdlgShipViewer& window) {
   return entries;
 }
 
+// A recent file's entry: its number and its file name, as desktop editors list them.
 QString Entry(int number, const QString& fileName) {
-  return QStringLiteral("&%1 %2").arg(number).arg(QDir::toNativeSeparators(fileName));
+  return QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(fileName).fileName());
 }
 
 QAction* RecentEntry(const TdlgShipViewer& window, int number) {
@@ -92,6 +94,20 @@ TEST_F(WindowSettingsTest, RecentFilesAreNewestFirstWithoutRepeatsAndAtMostEight
   window.Files().Saveshipas1->trigger();
   Start();
   EXPECT_EQ(RecentEntries(*Window).front(), Entry(1, saved));
+}
+
+TEST_F(WindowSettingsTest, RecentFilesOfOneNameInTwoFoldersShowTheirFolders) {
+  TdlgShipViewer& window = StartWithKnorr();
+  ASSERT_TRUE(QDir(Folder.path()).mkdir(QStringLiteral("fleet")));
+  const QString here = CopySample(QStringLiteral("Brig.ship"));
+  const QString there = CopySample(QStringLiteral("Brig.ship"), QStringLiteral("fleet/Brig.ship"));
+  const QString other = CopySample(QStringLiteral("Cog.ship"));
+  for (const QString& file : {here, there, other}) Load(file);
+  const auto folder = [](const QString& file) { return QDir::toNativeSeparators(QFileInfo(file).absolutePath()); };
+  EXPECT_EQ(RecentEntries(window), (QStringList{Entry(1, other), QStringLiteral("&2 Brig.ship (%1)").arg(folder(there)),
+                                                QStringLiteral("&3 Brig.ship (%1)").arg(folder(here))}));
+  // The whole path is there for the pointer.
+  EXPECT_EQ(RecentEntry(window, 2)->toolTip(), QDir::toNativeSeparators(there));
 }
 
 TEST_F(WindowSettingsTest, ARecentFileOpensWithTheUnsavedChangesQuestion) {
@@ -212,7 +228,7 @@ TEST_F(WindowSettingsTest, AFileOnTheCommandLineIsOpenedInsteadOfTheStartUpShip)
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
   EXPECT_EQ(window.Document().Ship()->Name, "Bremen cog");
   EXPECT_EQ(window.Document().FileName(), cog);
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin - Bremen cog"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Cog.ship - Velaquin"));
   ExpectShipPanel(window, QStringLiteral("Bremen cog"));
   EXPECT_EQ(RecentEntries(window), QStringList{Entry(1, cog)});
 }
@@ -221,10 +237,11 @@ TEST_F(WindowSettingsTest, AnUnreadableFileOnTheCommandLineIsReportedThenTheUsua
   CopySample(QStringLiteral("Knorr.ship"));
   const QString broken = WriteFile(QStringLiteral("broken.ship"), "[Ship]\r\nX\r\n\r\n0\r\n0\r\n[Deck]\r\n[End]\r\n");
   TdlgShipViewer& window = Start(broken);
-  EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("error: ") + ReaderMessage(broken)});
+  EXPECT_EQ(Prompter.Log, QStringList{QStringLiteral("error: Cannot open %1: Line 6: ").arg(QDir::toNativeSeparators(broken)) +
+                                      ReaderMessage(broken)});
   EXPECT_EQ(window.Document().Ship()->Name, "Knorr");
   EXPECT_TRUE(window.Document().FileName().isEmpty());
-  EXPECT_EQ(ShownCaption(window), QStringLiteral("Velaquin"));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("Knorr - Velaquin"));
 }
 
 TEST_F(WindowSettingsTest, ADroppedShipFileIsLoadedWithTheUnsavedChangesQuestion) {

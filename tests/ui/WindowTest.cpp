@@ -41,13 +41,12 @@ TEST_F(ShipViewerTest, FileShortcutsRunTheirCommandsAndCtrlQCloses) {
   TdlgShipViewer& window = StartWithKnorr();
   ASSERT_TRUE(ShowActive(window));
 
-  Prompter.Answers = {QMessageBox::No};
-  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);  // nothing unsaved: no question
+  EXPECT_EQ(window.Document().Ship()->Name, "New ship");
   Prompter.Files = {std::nullopt, std::nullopt};
   QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
   QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);  // no save name yet: Save ship as
-  EXPECT_EQ(Prompter.Log, (QStringList{QStringLiteral("question: ") + NewShipQuestion, QStringLiteral("dialog: Open ship file"),
-                                       QStringLiteral("dialog: Save ship file")}));
+  EXPECT_EQ(Prompter.Log, (QStringList{QStringLiteral("dialog: Open ship file"), QStringLiteral("dialog: Save ship file")}));
 
   QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(window.isVisible());

@@ -129,6 +129,7 @@ void tShipDocument::New() {
   BuildDefaultShip(*ship);
   mCurrent.Outline.clear();
   Replace(std::move(ship), tReplace::New);
+  SetFileName(QString());  // a new ship is saved nowhere: Save asks where
   ResetHistory();
 }
 

@@ -93,7 +93,7 @@ class tShipDocument final : public QObject {
   // Reads the file into a new ship; only when that succeeds does it replace the current one.
   // Throws tShipFileError, whose message names the file, with everything left as it was.
   void Load(const QString& fileName, tOpen how = tOpen::AsFile);
-  // The default ship of New ship, with no file.
+  // The default ship of New ship, with no file: the next Save asks where.
   void New();
   // Writes the ship atomically; the file becomes the document's and the ship is unmodified.
   // Throws tShipFileError, whose message names the file, and then changes nothing.

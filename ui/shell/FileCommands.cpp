@@ -42,12 +42,15 @@ tFileCommands::tFileCommands(tShipDocument& document, tPrompter& prompter, tDial
   Loadship1 = item("Loadship1", QStringLiteral("L&oad ship..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   Saveship1 = item("Saveship1", QStringLiteral("&Save ship..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   Saveshipas1 = item("Saveshipas1", QStringLiteral("Save ship as..."), QKeySequence());
+  Recover1 = item("Recover1", QStringLiteral("&Recover unsaved ship..."), QKeySequence());
+  Recover1->setVisible(false);  // only while a ship left by an earlier run is on offer
   fileMenu.addSeparator()->setObjectName(QStringLiteral("N1"));
   Exit1 = item("Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
   connect(Newship1, &QAction::triggered, this, &tFileCommands::Newship1Click);
   connect(Loadship1, &QAction::triggered, this, &tFileCommands::Loadship1Click);
   connect(Saveship1, &QAction::triggered, this, &tFileCommands::Saveship1Click);
   connect(Saveshipas1, &QAction::triggered, this, &tFileCommands::Saveshipas1Click);
+  connect(Recover1, &QAction::triggered, this, &tFileCommands::Recover1Click);
   connect(Exit1, &QAction::triggered, &mWindow, &QWidget::close);
 
   RecentFiles = new tRecentFiles(fileMenu, Exit1, this);
@@ -88,24 +91,27 @@ QFileDialog& tFileCommands::SaveShipDialog() {
 }
 
 void tFileCommands::StartUp(const QString& openFile) {
-  // A ship left unsaved by a run that did not close comes first, then a file to open.
-  if (RecoverLeftShip() || (!openFile.isEmpty() && OpenShipFile(openFile))) return;
+  // The file asked for opens first; a ship left unsaved by a run that did not close then stays
+  // on offer in the File menu. Without a file, that ship is offered before anything else.
+  if (!openFile.isEmpty() && OpenShipFile(openFile)) {
+    if (ClaimLeftShip()) UpdateRecoverCommand();
+    return;
+  }
+  if (RecoverLeftShip()) return;
   if (QFileInfo::exists(StartUpShip)) {
     try {
       // The start-up ship is a template: saving it asks where.
       mDocument.Load(StartUpShip, tShipDocument::tOpen::AsTemplate);
       return;
     } catch (const std::exception& error) {
-      ShowFileError(error);
+      ShowFileError(StartUpShip, error, true);
     }
   }
   Newship1Click();
 }
 
 void tFileCommands::Newship1Click() {
-  if (mPrompter.Confirm(&mWindow, QStringLiteral("Are you sure you want to build a new ship? (The current ship data will be lost)")) !=
-      QMessageBox::Yes)
-    return;
+  // One question, and only when there is something unsaved to lose.
   if (!MaybeSaveChanges()) return;
   mDocument.New();
 }
@@ -126,11 +132,7 @@ void tFileCommands::Saveship1Click() {
     Saveshipas1Click();  // no file yet to write to
     return;
   }
-  if (!SaveShipTo(mDocument.FileName())) return;
-  // A name such as "C:\Fleet\Knorr" shows as "Knorr" here; Load ship and Save ship as show it whole.
-  const QString name = FromWindows1252(mDocument.Ship()->Name);
-  const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':')));
-  emit CaptionNameChanged(name.mid(cut + 1));
+  SaveShipTo(mDocument.FileName());
 }
 
 void tFileCommands::Saveshipas1Click() {
@@ -147,34 +149,38 @@ void tFileCommands::Saveshipas1Click() {
   const std::optional<QString> fileName = mPrompter.ChooseFile(dialog);
   if (!fileName) return;
   mFolder.Remember(*fileName);
-  if (!SaveShipTo(*fileName)) return;
-  emit CaptionNameChanged(FromWindows1252(mDocument.Ship()->Name));
+  SaveShipTo(*fileName);
 }
 
 bool tFileCommands::SaveShipTo(const QString& fileName) {
   try {
     mDocument.Save(fileName);
   } catch (const std::exception& error) {
-    ShowFileError(error);
+    ShowFileError(fileName, error, false);
     return false;
   }
   RecentFiles->Add(fileName);
   return true;
 }
 
-void tFileCommands::ShowFileError(const std::exception& error) {
+void tFileCommands::ShowFileError(const QString& fileName, const std::exception& error, bool reading) {
   // The reader's messages quote the file's own 8-bit text, which may be anything.
-  mPrompter.ShowError(&mWindow, ShownFileText(FromWindows1252(error.what())));
+  QString message = ShownFileText(FromWindows1252(error.what()));
+  if (const auto* fileError = dynamic_cast<const tShipFileError*>(&error); fileError && fileError->Line() > 0) {
+    const QString line = QStringLiteral("Line %1: ").arg(fileError->Line());
+    if (!message.startsWith(line)) message.prepend(line);
+  }
+  const QString path = ShownFileText(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()), tFileTextPart::Whole);
+  mPrompter.ShowError(&mWindow, QStringLiteral("Cannot %1 %2: %3").arg(reading ? QStringLiteral("open") : QStringLiteral("save"), path, message));
 }
 
 bool tFileCommands::OpenShipFile(const QString& fileName) {
   try {
     mDocument.Load(fileName);
   } catch (const std::exception& error) {
-    ShowFileError(error);
+    ShowFileError(fileName, error, true);
     return false;
   }
-  emit CaptionNameChanged(FromWindows1252(mDocument.Ship()->Name));
   RecentFiles->Add(fileName);
   mFolder.Remember(fileName);
   return true;
@@ -208,24 +214,49 @@ bool tFileCommands::MaybeSaveChanges() {
   }
 }
 
-bool tFileCommands::RecoverLeftShip() {
-  const tShipDocument::tLeftShip* left = nullptr;
+const tShipDocument::tLeftShip* tFileCommands::ClaimLeftShip() {
   try {
-    left = mDocument.ClaimLeftShip();
+    return mDocument.ClaimLeftShip();
   } catch (const std::exception& error) {
     // The same reader as every ship file: a broken recovery file is reported and goes.
     mPrompter.ShowError(&mWindow, QStringLiteral("The recovered ship cannot be read and is deleted: %1")
                                       .arg(ShownFileText(FromWindows1252(error.what()))));
-    return false;
+    return nullptr;
   }
+}
+
+QString tFileCommands::LeftShipText(const tShipDocument::tLeftShip& left) {
+  QString text = QStringLiteral("the ship \"%1\"").arg(ShownFileText(left.ShipName, tFileTextPart::Whole));
+  if (!left.Origin.isEmpty()) text += QStringLiteral(" from %1").arg(ShownFileText(QDir::toNativeSeparators(left.Origin), tFileTextPart::Whole));
+  return text + QStringLiteral(", last kept on %1").arg(QLocale::system().toString(left.Kept, QLocale::ShortFormat));
+}
+
+bool tFileCommands::RecoverLeftShip() {
+  const tShipDocument::tLeftShip* left = ClaimLeftShip();
   if (!left) return false;
-  const QString question = QStringLiteral("Velaquin did not close properly. Recover the ship \"%1\", last kept on %2?")
-                               .arg(ShownFileText(left->ShipName, tFileTextPart::Whole),
-                                    QLocale::system().toString(left->Kept, QLocale::ShortFormat));
+  const QString question = QStringLiteral("Velaquin did not close properly. Recover %1?").arg(LeftShipText(*left));
   if (mPrompter.AskRecover(&mWindow, question) == QMessageBox::Discard) {
     mDocument.DiscardLeftShip();
     return false;
   }
   mDocument.RecoverLeftShip();
   return true;
+}
+
+void tFileCommands::Recover1Click() {
+  if (!mDocument.LeftShip() || !MaybeSaveChanges()) return;
+  mDocument.RecoverLeftShip();
+  UpdateRecoverCommand();
+}
+
+void tFileCommands::UpdateRecoverCommand() {
+  const tShipDocument::tLeftShip* left = mDocument.LeftShip();
+  Recover1->setVisible(left != nullptr);
+  if (!left) return;
+  // A "&" of the name would make a mnemonic of the letter after it.
+  QString name = ShownFileText(left->ShipName, tFileTextPart::Whole);
+  Recover1->setText(QStringLiteral("&Recover unsaved \"%1\"...").arg(name.replace(QLatin1Char('&'), QStringLiteral("&&"))));
+  const QString text = LeftShipText(*left);
+  Recover1->setStatusTip(QStringLiteral("Recover %1, left unsaved by a run that did not close").arg(text));
+  Recover1->setToolTip(Recover1->statusTip());
 }

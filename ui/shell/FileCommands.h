@@ -27,30 +27,27 @@ class tFileCommands final : public QObject {
   // Adds the commands to `fileMenu`; `window` parents the dialogs and boxes.
   tFileCommands(tShipDocument& document, tPrompter& prompter, tDialogFolder& folder, QMenu& fileMenu, QWidget& window);
 
-  // The start-up: a ship left by a run that did not close is offered first, then `openFile`
-  // (a file named on the command line), then the start-up ship "Knorr.ship" of the current
-  // folder, else New ship.
+  // The start-up: `openFile` (a file named on the command line) when given and readable, with a
+  // ship left by a run that did not close kept on offer by Recover1; otherwise that ship is
+  // offered first, then the start-up ship "Knorr.ship" of the current folder, else New ship.
   void StartUp(const QString& openFile);
   // True when the current ship may be replaced or the window closed: nothing typed is refused,
   // nothing is unsaved, or the user saved ("Save changes to ...?" answered Save and the save
   // succeeded) or discarded it.
   bool MaybeSaveChanges();
-  // Loads a file the user chose (menu, recent files, command line, drop): the caption, the save
-  // file name and the recent files follow it. False, after the error box, when it cannot be read.
+  // Loads a file the user chose (menu, recent files, command line, drop): the save file name,
+  // and with it the caption, and the recent files follow it. False, after the error box, when it cannot be read.
   bool OpenShipFile(const QString& fileName);
 
   QAction* Newship1;
   QAction* Loadship1;
   QAction* Saveship1;
   QAction* Saveshipas1;
+  QAction* Recover1;  // shown while a ship left by an earlier run is on offer; its text names it
   QAction* Exit1;  // closes the window
   tRecentFiles* RecentFiles;
   QFileDialog* dlgOpenShip = nullptr;  // made at the first Load ship
   QFileDialog* dlgSaveShip = nullptr;  // made at the first Save ship as
-
- signals:
-  // The caption's name has changed: "Velaquin - " and this name.
-  void CaptionNameChanged(const QString& name);
 
  public slots:
   void Newship1Click();
@@ -58,14 +55,23 @@ class tFileCommands final : public QObject {
   void Saveship1Click();
   void Saveshipas1Click();
   void OpenRecentFile(const QString& fileName);
+  // Recovers the ship on offer, after the unsaved-changes question.
+  void Recover1Click();
 
  private:
   QFileDialog& OpenShipDialog();
   QFileDialog& SaveShipDialog();
   bool SaveShipTo(const QString& fileName);
-  void ShowFileError(const std::exception& error);
+  // The error box of a file that cannot be read (`reading`) or written: the file's path and, for a
+  // fault in its content, the line.
+  void ShowFileError(const QString& fileName, const std::exception& error, bool reading);
+  // Claims a ship left by a run that did not close; a broken one is reported and deleted.
+  const tShipDocument::tLeftShip* ClaimLeftShip();
+  // What recovering it brings back: its name, the file it came from and when it was kept.
+  static QString LeftShipText(const tShipDocument::tLeftShip& left);
   // Offers a ship left by a run that did not close; true when it was recovered and is shown.
   bool RecoverLeftShip();
+  void UpdateRecoverCommand();
   void UpdateCommands();
 
   tShipDocument& mDocument;

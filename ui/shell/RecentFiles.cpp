@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,7 @@ tRecentFiles::tRecentFiles(QMenu& menu, QAction* before, QObject* parent) : QObj
     Menu.insertAction(Separator, entry);
     Entries << entry;
   }
+  Menu.setToolTipsVisible(true);  // an entry's tooltip gives its whole path
   // Another window may have opened files meanwhile.
   connect(&Menu, &QMenu::aboutToShow, this, &tRecentFiles::UpdateMenu);
   UpdateMenu();
@@ -65,11 +67,19 @@ void tRecentFiles::UpdateMenu() {
     QAction* entry = Entries[i];
     entry->setVisible(i < files.size());
     if (i >= files.size()) continue;
-    const QString shown = QDir::toNativeSeparators(files[i]);
-    // A "&" of the path would make a mnemonic of the letter after it.
-    entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QString(shown).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+    // The file's name, as desktop editors list it; its folder too when another entry has the same name.
+    const QFileInfo file(files[i]);
+    const bool sameName = std::count_if(files.begin(), files.end(), [&file](const QString& other) {
+                            return QFileInfo(other).fileName() == file.fileName();
+                          }) > 1;
+    const QString path = QDir::toNativeSeparators(files[i]);
+    QString shown = file.fileName();
+    if (sameName) shown += QStringLiteral(" (%1)").arg(QDir::toNativeSeparators(file.path()));
+    // A "&" of the name would make a mnemonic of the letter after it.
+    entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown.replace(QLatin1Char('&'), QStringLiteral("&&"))));
     entry->setData(files[i]);
-    entry->setStatusTip(shown);
+    entry->setStatusTip(path);
+    entry->setToolTip(path);
   }
   Separator->setVisible(!files.isEmpty());
 }

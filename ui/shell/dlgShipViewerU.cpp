@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include "ShipView.h"
 #include "ShownText.h"
 #include "SimulationControl.h"
+#include "Text1252.h"
 #include "TreeEditor.h"
 
 namespace {
@@ -195,7 +197,10 @@ void TdlgShipViewer::WireParts() {
   connect(mCameras.get(), &tCameras::MouseLookEnded, &simulation, [&simulation] { simulation.HoldFrames(false); });
   connect(mCameras.get(), &tCameras::FrameWanted, simulation.Cadencer, &tCadencer::FrameNow);
   connect(&simulation, &tSimulationControl::FrameStarted, mCameras.get(), &tCameras::ApplyMouseLook);
-  connect(mFiles.get(), &tFileCommands::CaptionNameChanged, this, &TdlgShipViewer::SetShipCaption);
+  connect(mDocument.get(), &tShipDocument::FileNameChanged, this, &TdlgShipViewer::UpdateCaption);
+  connect(mDocument.get(), &tShipDocument::ShipChanged, this, [this](tShipChanges changes) {
+    if (changes.testFlag(tShipChange::Name)) UpdateCaption();
+  });
   connect(mDocument.get(), &tShipDocument::ModifiedChanged, this, &QWidget::setWindowModified);
   connect(mDocument.get(), &tShipDocument::ShipReplaced, this, &TdlgShipViewer::OnShipReplaced);
   connect(mDocument.get(), &tShipDocument::Failed, this, [this](const QString& message) { mPrompter->ShowError(this, message); });
@@ -210,13 +215,21 @@ void TdlgShipViewer::FormCreate() {
 
 void TdlgShipViewer::OnShipReplaced() {
   if (!mDocument->HasShip()) mPanels->ShowNoShip();
+  UpdateCaption();
 }
 
-void TdlgShipViewer::SetShipCaption(const QString& name) {
+void TdlgShipViewer::UpdateCaption() {
+  if (!mDocument->HasShip()) {
+    setWindowTitle(QStringLiteral("Velaquin[*]"));
+    return;
+  }
+  // The file's name, as desktop editors show it; a ship saved nowhere shows its own name.
+  const QString& fileName = mDocument->FileName();
+  QString shown = ShownFileText(fileName.isEmpty() ? FromWindows1252(mDocument->Ship()->Name) : QFileInfo(fileName).fileName(),
+                                tFileTextPart::Whole);
   // Qt reads "[*]" in a title as the modified-document mark; doubled it shows as written.
-  QString shown = ShownFileText(name, tFileTextPart::Whole);
   shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  setWindowTitle(QStringLiteral("Velaquin - ") + shown + QStringLiteral("[*]"));
+  setWindowTitle(shown + QStringLiteral("[*] - Velaquin"));
 }
 
 void TdlgShipViewer::closeEvent(QCloseEvent* event) {

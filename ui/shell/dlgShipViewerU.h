@@ -82,8 +82,9 @@ class TdlgShipViewer : public QMainWindow {
   void CreateParts();
   void CreateMenus();
   void WireParts();
-  // "Velaquin - " and the name.
-  void SetShipCaption(const QString& name);
+  // "Brig.ship - Velaquin", with the modified mark: the file's name, or the ship's while it has
+  // no file; "Velaquin" without a ship.
+  void UpdateCaption();
   void OnShipReplaced();
   void RestoreWindowSettings();
   void SaveWindowSettings() const;
