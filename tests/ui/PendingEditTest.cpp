@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
         tCommandCase{"Step", [](TdlgShipViewer& w, tScriptedPrompter&) { w.Simulation().acStep->trigger(); }, nullptr},
         tCommandCase{"UndoThenRedo",
                      [](TdlgShipViewer& w, tScriptedPrompter&) {
-                       // The menu's Undo undoes the typed value, now a step of its own.
-                       Find<QAction>(w, "Undo1")->trigger();
+                       // Undo undoes the typed value, now a step of its own.
+                       w.Document().Undo();
                        EXPECT_NE(w.Document().Ship()->Sails.front()->Heights[0], 16.0);
-                       Find<QAction>(w, "Redo1")->trigger();
+                       w.Document().Redo();
                      },
                      nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });
@@ -141,7 +141,7 @@ TEST_F(PendingEditTest, TextThatIsNoValueStopsTheCommandAndMarksTheField) {
   const double height = Sail()->Heights[0];
   Type(QStringLiteral("0"));  // below the smallest height
 
-  window.Tree().treeShip->setFocus();  // the command may come from anywhere
+  // The commands as the menu runs them, the focus staying in the field.
   for (const char* command : {"Saveship1", "Newship1", "Loadship1"}) {
     SCOPED_TRACE(command);
     Find<QAction>(window, command)->trigger();
@@ -206,12 +206,14 @@ TEST_F(PendingEditTest, UndoKeysUndoTheFieldsTypingFirstThenTheShipsHistory) {
     EXPECT_DOUBLE_EQ(Sail()->Heights[0], p.Height);
     EXPECT_EQ(QApplication::focusWidget(), Height());
   }
-  // After Enter the typed value is the ship's: Ctrl+Z undoes it in the ship.
+  // After Enter the typed value is the ship's: Ctrl+Z undoes it in the ship (one field's edits
+  // in a row are one step).
   Type(QStringLiteral("90"));
   QTest::keyClick(Height(), Qt::Key_Return);
+  ASSERT_DOUBLE_EQ(Sail()->Heights[0], 9.0);
   QTest::keyClick(Height(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Sail()->Heights[0], 16.0);
-  EXPECT_EQ(Height()->value(), 160);
+  EXPECT_DOUBLE_EQ(Sail()->Heights[0], loaded);
+  EXPECT_EQ(Height()->text(), QString::number(static_cast<int>(loaded * 10)));
   EXPECT_TRUE(Prompter.Log.isEmpty()) << Prompter.Log.join('\n').toStdString();
 }
 

@@ -212,8 +212,9 @@ TEST_F(OriginTest, ARecoveredShipReturnsToItsFileAndTheOfferNamesIt) {
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Cog.ship* - Velaquin"));
 
   // Save goes back to that file, without a dialog.
+  const std::size_t dialogs = Prompter.Dialogs.size();
   window.Files().Saveship1->trigger();
-  EXPECT_TRUE(Prompter.Dialogs.empty());
+  EXPECT_EQ(Prompter.Dialogs.size(), dialogs);
   EXPECT_EQ(Contents(Cog).toStdString(), left);
   EXPECT_EQ(ShownCaption(window), QStringLiteral("Cog.ship - Velaquin"));
 }

@@ -181,11 +181,13 @@ void tShipDocument::SetOutline(tShipOutline outline) { mCurrent.Outline = std::m
 bool tShipDocument::IsModified() const { return !mUndoStack->isClean(); }
 
 void tShipDocument::Undo() {
-  if (mUndoStack->canUndo() && CommitPendingEdits()) mUndoStack->undo();
+  // What is typed may become the step that is undone.
+  if (CommitPendingEdits() && mUndoStack->canUndo()) mUndoStack->undo();
 }
 
 void tShipDocument::Redo() {
-  if (mUndoStack->canRedo() && CommitPendingEdits()) mUndoStack->redo();
+  // A committed typed value is a new step, after which there is nothing left to redo.
+  if (CommitPendingEdits() && mUndoStack->canRedo()) mUndoStack->redo();
 }
 
 void tShipDocument::ResetHistory() {
