@@ -282,7 +282,7 @@ TEST_F(EditHistoryTest, AFieldEditedBackLeavesNoStepAndNoMark) {
   const QString key = QStringLiteral("Hull/seLength");
   Edit(window, QStringLiteral("Change hull length"), key, [](tShip& ship) { ship.Hull->Length = 40.0; });
   EXPECT_TRUE(window.isWindowModified());
-  EXPECT_TRUE(ShownCaption(window).endsWith(QLatin1Char('*')));
+  EXPECT_EQ(ShownCaption(window), QStringLiteral("brig.ship* - Velaquin"));
   Edit(window, QStringLiteral("Change hull length"), key, [&](tShip& ship) { ship.Hull->Length = length; });
   EXPECT_EQ(window.Document().UndoStack().count(), 0);
   EXPECT_FALSE(window.isWindowModified());

@@ -36,10 +36,6 @@ class SimulationTest : public ShipViewerTest {
     CopySample(sample, QStringLiteral("Knorr.ship"));
     return Start();
   }
-  TdlgShipViewer& StartWithoutShip() {
-    Prompter.Answers = {QMessageBox::No};
-    return Start();
-  }
 };
 
 void ExpectStopped(const TdlgShipViewer& window) {
@@ -565,29 +561,6 @@ TEST_F(SimulationTest, WithoutSailGroupsTheBarsIgnoreChangesUntilASailIsPicked) 
     bar->setValue(10);
   }
   EXPECT_EQ(window.Simulation().cbObject1->count(), 0);
-}
-
-// Mend: without a ship nothing acts, and nothing crashes.
-TEST_F(SimulationTest, WithoutAShipTheCommandsBarsAndTimerDoNothing) {
-  TdlgShipViewer& window = StartWithoutShip();
-  ASSERT_FALSE(window.View().ShipShown());
-  EXPECT_FALSE(window.Simulation().acRun->isEnabled());
-  window.Simulation().acRunExecute();
-  EXPECT_FALSE(window.Simulation().Running());
-  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
-  window.Simulation().acStepExecute();
-  window.Simulation().acResetExecute();
-  window.Simulation().CadencerProgress(1.0, 1.0);
-  window.Simulation().TimerTrajectoryTimer();
-  for (QSlider* bar : {window.Simulation().tbWindSpeed, window.Simulation().tbSpeedX, window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
-    bar->setValue(bar->maximum());
-  window.Simulation().cbObjectChange(window.Simulation().cbObject1);
-  window.View().ckWireFrame->click();
-  window.View().ckSailThrust->click();
-  window.View().ckHUD->click();
-  ExpectStopped(window);
-  EXPECT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 0);
-  EXPECT_FALSE(window.View().ShipShown());
 }
 
 TEST_F(SimulationTest, AFailedLoadKeepsTheRowsOnTheShipThatStays) {

@@ -550,11 +550,11 @@ TEST_F(TreeEditorTest, RenamingInPlaceRenamesThePart) {
   ASSERT_TRUE(rename(NodeOf(Mast(0)), QStringLiteral("Grand mât")));
   EXPECT_EQ(Mast(0)->Name, "Grand m\xE2t");
 
-  // The root renames the ship, not the caption.
-  const QString caption = Window->windowTitle();
+  // The root renames the ship; saved nowhere yet, the ship is named in the caption too.
+  ASSERT_TRUE(Window->Document().FileName().isEmpty());
   ASSERT_TRUE(rename(Root(), QStringLiteral("Renamed")));
   EXPECT_EQ(Window->Document().Ship()->Name, "Renamed");
-  EXPECT_EQ(Window->windowTitle(), caption);
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Renamed[*] - Velaquin"));
   ExpectShipPanel(*Window, QStringLiteral("Renamed"));
 
   // Refused: a blank name, and characters a ship file cannot hold.

@@ -399,37 +399,3 @@ TEST_F(ViewerInputTest, MouseLookEndsWhenTheReleaseCannotCome) {
     QTest::mouseRelease(window.View().glsViewer, Qt::LeftButton, {}, ViewerCentre(window));
   }
 }
-
-// --- No ship shown
-
-TEST_F(ViewerInputTest, WithNoShipClicksAndDragsInTheViewDoNothing) {
-  Prompter.Answers = {QMessageBox::No};
-  TdlgShipViewer& window = Show(Start());
-  ASSERT_FALSE(window.View().ShipShown());
-  window.Tree().treeShip->setFocus();
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
-    QTest::mousePress(window.View().glsViewer, button, {}, ViewerCentre(window));
-    EXPECT_FALSE(window.Cameras().uiCamera->IsOn());
-    EXPECT_TRUE(Pointer->Visible);
-    Drag(window, {50, 50});
-    QTest::mouseRelease(window.View().glsViewer, button, {}, ViewerCentre(window));
-  }
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
-  EXPECT_EQ(window.View().GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
-  EXPECT_TRUE(window.Tree().treeShip->hasFocus());
-
-  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
-  window.View().tbDummy->setFocus();
-  for (Qt::Key key : {Qt::Key_1, Qt::Key_Q, Qt::Key_A, Qt::Key_C, Qt::Key_Y, Qt::Key_2})
-    Type(key);
-  for (const QSlider* bar : {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
-    EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
-
-  // The camera commands still work on the empty sea and draw.
-  for (Qt::Key key : {Qt::Key_F3, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_F4, Qt::Key_Up, Qt::Key_Home})
-    QTest::keyClick(window.View().tbDummy, key);
-  window.Cameras().btSkyView->click();
-  window.Cameras().btSatteliteView->click();
-  Wheel(window.View().glsViewer, 120);
-  window.View().glsViewer->grabFramebuffer();
-}

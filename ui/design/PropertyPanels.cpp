@@ -262,7 +262,8 @@ QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int s
   spin->setKeyboardTracking(false);
   spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   spin->setAlignment(Qt::AlignRight);
-  QObject::connect(spin, &QSpinBox::textChanged, spin, [spin] { ClearRefused(spin); });
+  // The spin box says nothing while the user types (keyboard tracking is off); its line field does.
+  if (auto* text = spin->findChild<QLineEdit*>()) QObject::connect(text, &QLineEdit::textEdited, spin, [spin] { ClearRefused(spin); });
   return spin;
 }
 
