@@ -256,7 +256,11 @@ TEST_P(CameraRideTest, CamerasHangOnTheShipInViewAndKeepTheViewSetUp) {
   }
   const tGLShip* ship = window.View().ShipObject;
   ASSERT_EQ(Prompter.Errors.size(), replacement == tReplacement::FailedLoad ? 1 : 0);
-  EXPECT_EQ(ship != before, replacement != tReplacement::FailedLoad);
+  // A new object may take the freed one's address; only a failed load must keep the object.
+  if (replacement == tReplacement::FailedLoad) {
+    EXPECT_EQ(ship, before);
+  }
+  EXPECT_EQ(ship->Ship, window.Document().Ship());
   ASSERT_TRUE(window.View().ShipShown());
   EXPECT_EQ(scene.camTracking.TargetObject(), ship);
   EXPECT_EQ(scene.camTracking.Parent(), ship->BodyFrame);
