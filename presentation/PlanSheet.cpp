@@ -301,6 +301,17 @@ QString PrintScaledPlans(QPagedPaintDevice& device, const tShip& ship, const tSh
   return painter.end() ? QString() : QStringLiteral("the drawing could not be finished");
 }
 
+std::optional<tTiling> SetScaledPlanPage(QPagedPaintDevice& device, const tShip& ship, const tShipPart* highlighted,
+                                         const tScaledPlan& plan, const tPlanTitle& title) {
+  // Turned the way that takes fewer pages.
+  const std::optional<tTiling> tiling =
+      TileSheet(tPlanSheet(ship, highlighted, plan.Scale, title, device).Size(), PaperSize(plan.Paper));
+  if (!tiling) return std::nullopt;
+  device.setPageLayout(QPageLayout(QPageSize(PaperPageSize(plan.Paper)),
+                                   tiling->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+  return tiling;
+}
+
 // --- files ----------------------------------------------------------------------------------
 
 namespace {
@@ -330,12 +341,8 @@ QString SaveScaledPlans(const QString& fileName, const tShip& ship, const tShipP
     pdf.setResolution(PdfDpi);
     pdf.setCreator(QStringLiteral("Velaquin"));
     pdf.setTitle(QStringLiteral("%1, sail plan %2").arg(shipName, ScaleText(plan.Scale)));
-    // Turned the way that takes fewer pages.
-    const std::optional<tTiling> tiling =
-        TileSheet(tPlanSheet(ship, highlighted, plan.Scale, title, pdf).Size(), PaperSize(plan.Paper));
-    if (!tiling) return WriteError(fileName, QStringLiteral("the drawing has no size"));
-    pdf.setPageLayout(QPageLayout(QPageSize(PaperPageSize(plan.Paper)),
-                                  tiling->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    if (!SetScaledPlanPage(pdf, ship, highlighted, plan, title))
+      return WriteError(fileName, QStringLiteral("the drawing has no size"));
     if (const QString error = PrintScaledPlans(pdf, ship, highlighted, plan.Scale, title); !error.isEmpty())
       return WriteError(fileName, error);
   } else {

@@ -107,6 +107,12 @@ struct tScaledPlan {
 QString PrintScaledPlans(QPagedPaintDevice& device, const tShip& ship, const tShipPart* highlighted, double scale,
                          const tPlanTitle& title);
 
+// Sets `device` to the plan's paper with no margins, turned the way that takes fewer pages of
+// the sheet at the plan's scale (as a PDF is written); the tiling it then takes. None, and the
+// device as it was, when the drawing has no size.
+std::optional<tTiling> SetScaledPlanPage(QPagedPaintDevice& device, const tShip& ship, const tShipPart* highlighted,
+                                         const tScaledPlan& plan, const tPlanTitle& title);
+
 // Writes the sail plan to scale: a PDF tiled over pages of the paper, or an SVG of the whole
 // sheet at its true size (the paper does not apply). The file is replaced only once complete.
 // Returns an error message for the user, empty on success; a sheet needing more than

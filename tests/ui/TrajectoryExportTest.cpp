@@ -107,7 +107,7 @@ TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfA
   TdlgShipViewer& window = StartSailing();
   const QList<QAction*> items = Find<QMenu>(window, "File1")->actions();
   ASSERT_TRUE(items.contains(window.Simulation().Exporttrajectory1));
-  EXPECT_EQ(items.indexOf(window.Simulation().Exporttrajectory1), items.indexOf(window.Plans().Exportplans1) + 1);
+  EXPECT_EQ(items.indexOf(window.Simulation().Exporttrajectory1), items.indexOf(window.Plans().Printplans1) + 1);
   EXPECT_EQ(window.Simulation().Exporttrajectory1->text(), QStringLiteral("Export &trajectory..."));
   EXPECT_FALSE(window.Simulation().Exporttrajectory1->isEnabled());  // nothing run yet
 

@@ -350,6 +350,14 @@ void tTreeEditor::SelectRoot() {
   emit PanelRequested();
 }
 
+void tTreeEditor::SelectPart(const tShipPart* part) {
+  QTreeWidgetItem* node = part ? FindPartNode(*treeShip, part) : nullptr;
+  if (!node) return;
+  treeShip->setCurrentItem(node);
+  treeShip->scrollToItem(node);
+  emit PanelRequested();
+}
+
 void tTreeEditor::ShowTreeEdit(tShipChanges changes, const QString& what) {
   emit PanelRequested();
   mDocument.Edited(changes | tShipChange::Shape, what, {}, OutlineOf(*treeShip, *mDocument.Ship()));

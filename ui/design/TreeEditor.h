@@ -96,6 +96,8 @@ class tTreeEditor final : public QObject {
   void MoveMast(QTreeWidgetItem* MastNode, QTreeWidgetItem* TargetNode);
   // The root node selected and its panel shown.
   void SelectRoot();
+  // The node carrying `part` selected and its panel shown; a part with no node changes nothing.
+  void SelectPart(const tShipPart* part);
 
   tShipTreeWidget* treeShip;
   bool DraggingSail = false;  // a sail or mast node is being dragged

@@ -145,6 +145,8 @@ void TdlgShipViewer::CreateMenus() {
   const qsizetype after = items.indexOf(mFiles->Saveshipas1);
   QAction* before = after >= 0 && after + 1 < items.size() ? items[after + 1] : nullptr;
   File1->insertAction(before, mPlans->Exportplans1);
+  File1->insertAction(before, mPlans->Exportscaled1);
+  File1->insertAction(before, mPlans->Printplans1);
   File1->insertAction(before, mSimulation->Exporttrajectory1);
   connect(File1, &QMenu::aboutToShow, mPlans.get(), &tPlanDrawings::UpdateExportCommand);
 
@@ -191,6 +193,11 @@ void TdlgShipViewer::WireParts() {
   // What is typed in a panel's field is committed (or refused) before any command goes on.
   mDocument->AddPendingEdits([&panels] { return panels.CommitPendingEdit(); });
   for (QWidget* page : {tabShip, tabEnvironment, tabSimulation}) RouteFieldUndoKeys(*page);
+  // The sail plan draws the selected part red; a mast or sail clicked there or in the 3D view is selected.
+  connect(mTree.get(), &tTreeEditor::PanelRequested, mPlans.get(),
+          [this] { mPlans->SelectPart(NodeObject(mTree->treeShip->currentItem()).Part); });
+  connect(mPlans.get(), &tPlanDrawings::PartClicked, mTree.get(), &tTreeEditor::SelectPart);
+  connect(mCameras.get(), &tCameras::PartClicked, mTree.get(), &tTreeEditor::SelectPart);
   connect(panels.btRebuild, &QAbstractButton::clicked, mView.get(), &tShipView::btRebuildClick);
   connect(mCameras.get(), &tCameras::TrimKey, &simulation, &tSimulationControl::MoveTrimBar);
   connect(mCameras.get(), &tCameras::MouseLookStarted, &simulation, [&simulation] { simulation.HoldFrames(true); });

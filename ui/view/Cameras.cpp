@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -224,8 +225,12 @@ void tCameras::ResetCurrentCamera() {
 
 // --- Mouse
 
-void tCameras::glsViewerMouseDown(QMouseEvent* /*Event*/) {
+void tCameras::glsViewerMouseDown(QMouseEvent* Event) {
   if (!mView.ShipShown()) return;
+  if (Event->button() == Qt::LeftButton) {
+    mLeftPressed = true;
+    mLeftPressAt = Event->position();
+  }
   // Mouse-look turns the navigator's rig, which the tracking camera is not: a drag there would
   // turn the free camera out of view.
   if (IsTrackingCamera()) {
@@ -243,10 +248,16 @@ void tCameras::glsViewerMouseMove(QMouseEvent* /*Event*/) {
   emit FrameWanted();  // the view follows the mouse without waiting for the idle loop
 }
 
-void tCameras::glsViewerMouseUp(QMouseEvent* /*Event*/) {
+void tCameras::glsViewerMouseUp(QMouseEvent* Event) {
+  const bool leftClick = Event->button() == Qt::LeftButton && mLeftPressed &&
+                         (Event->position() - mLeftPressAt).manhattanLength() < QApplication::startDragDistance();
+  if (Event->button() == Qt::LeftButton) mLeftPressed = false;
   if (!mView.ShipShown() && !uiCamera->IsOn()) return;
   EndMouseLook();
   mView.tbDummy->setFocus();
+  // A press that did not look around is a click: it picks what lies under the pointer.
+  if (!leftClick) return;
+  if (const tShipPart* part = mView.PartAt(Event->position())) emit PartClicked(part);
 }
 
 void tCameras::glsViewerMouseLeave() {}

@@ -11,6 +11,7 @@
 // it does there. Keys held with Ctrl, Alt or Meta, and Tab, are left to the shortcuts and the focus chain.
 
 #include <QObject>
+#include <QPointF>
 #include <memory>
 
 #include "Navigation.h"
@@ -23,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QWheelEvent;
 class QWidget;
+class tShipPart;
 class tShipView;
 struct tViewKey;
 
@@ -65,6 +67,9 @@ class tCameras final : public QObject {
   void FrameWanted();
   // A key of the view that is no camera key: the trim and rudder keys.
   void TrimKey(const tViewKey& key);
+  // A click (the left button pressed and released without moving past the drag distance) on a
+  // part of the ship in the view.
+  void PartClicked(const tShipPart* part);
 
  public slots:
   // One of the three camera actions was run: it becomes the checked one.
@@ -95,6 +100,8 @@ class tCameras final : public QObject {
   QWidget& mWindow;
   std::unique_ptr<tPointer> mViewerPointer;
   int mWheelRemainder = 0;  // eighths of a degree not yet turned into wheel steps
+  bool mLeftPressed = false;  // the left button went down in the view and is held
+  QPointF mLeftPressAt;       // where it went down
   // The view's event filter; goes before the members it uses.
   std::unique_ptr<QObject> mInputHook;
 };

@@ -16,6 +16,7 @@
 #include "NamedWidget.h"
 #include "PageLayout.h"
 #include "SceneViewer.h"
+#include "ShipPicking.h"
 
 namespace {
 
@@ -121,6 +122,12 @@ tShipView::~tShipView() {
 bool tShipView::ShipShown() const {
   const tShip* ship = mDocument.Ship();
   return ship && ShipObject && ShipObject->Ship == ship;
+}
+
+const tShipPart* tShipView::PartAt(QPointF pixel) const {
+  const tCamera* camera = glsViewer->Camera();
+  if (!ShipShown() || !camera) return nullptr;
+  return PartUnderPixel(*mDocument.Ship(), GLScene1.Scene.Root(), *camera, glsViewer->size(), pixel);
 }
 
 void tShipView::OnShipAboutToBeReplaced() {

@@ -6,6 +6,7 @@
 // changed ship has its objects rebuilt or moved, and the overlays refreshed.
 
 #include <QObject>
+#include <QPointF>
 #include <QString>
 
 #include "ShipDocument.h"
@@ -16,6 +17,7 @@ class QGroupBox;
 class QSlider;
 class QWidget;
 class tSceneViewer;
+class tShipPart;
 
 class tShipView final : public QObject {
   Q_OBJECT
@@ -29,6 +31,9 @@ class tShipView final : public QObject {
   // The document's ship is the one the ship object shows. Only then does what acts on the ship
   // in the view run.
   bool ShipShown() const;
+  // The hull, rudder, mast or sail drawn under a point of the viewer (logical pixels), seen
+  // through its camera; none when nothing of the shown ship is there.
+  const tShipPart* PartAt(QPointF pixel) const;
   // The heading, position and heel of the ship, when they have numbers (a diverged model keeps
   // its last pose on screen), then the instruments.
   void ShowMotion();

@@ -34,6 +34,7 @@ constexpr std::array Keys = {
 constexpr std::array Gestures = {
     tViewGesture{"Drag with a button held", "Look around with the camera in view"},
     tViewGesture{"Wheel", "Free camera ahead or back; tracking camera nearer or farther"},
+    tViewGesture{"Click on a part", "Select it in the ship tree and show its panel"},
 };
 
 }  // namespace
