@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <cmath>
 
+#include "InstrumentPanel.h"
 #include "NeedleGauge.h"
 #include "SceneViewer.h"
 #include "ShipViewerFixture.h"
@@ -61,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       tOptionCase{"ckTrajectory", "&Trajectory", true},
                       tOptionCase{"ckVelocity", "&Velocity vector", false},
                       tOptionCase{"ckAcceleration", "A&cceleration vec.", false},
-                      tOptionCase{"ckWind", "Wind vector", false}, tOptionCase{"ckAppWind", "Apparent wind vec.", true}));
+                      tOptionCase{"ckWind", "Wind vector", false}, tOptionCase{"ckAppWind", "Apparent wind vec.", true},
+                      tOptionCase{"ckInstruments", "&Instruments", true},
+                      tOptionCase{"ckKnots", "Speeds in &knots", true}));
 
 TEST_F(OverlaysTest, EachBoxShowsItsObject) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
@@ -96,6 +99,35 @@ TEST_F(OverlaysTest, WithEveryOptionOffOnlyTheGaugeFollows) {
   EXPECT_EQ(scene.conWind.Height(), heights[2]);
   EXPECT_EQ(scene.conAppWind.Height(), heights[3]);
   EXPECT_EQ(window.Document().Ship()->TotalForce, force);  // no forces computed
+}
+
+// The panel reads the model's state after each change and frame, in the unit chosen, with the
+// simulated time since Reset.
+TEST_F(OverlaysTest, TheInstrumentPanelShowsTheModelsStateInTheChosenUnit) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  const tInstrumentPanel& panel = *window.View().pnlInstruments;
+  EXPECT_TRUE(panel.isVisibleTo(window.View().glsViewer));
+  window.Simulation().tbHeading->setValue(90);
+  window.Simulation().tbSpeedX->setValue(5);
+  const auto line = [&panel](const char* start) {
+    for (const QString& text : panel.Lines())
+      if (text.startsWith(QLatin1String(start))) return text;
+    return QString();
+  };
+  EXPECT_EQ(line("HDG"), QStringLiteral("HDG   90\u00B0   COG   90\u00B0"));
+  EXPECT_EQ(line("STW"), QStringLiteral("STW   9.72 kn"));  // 5 m/s
+  window.View().ckKnots->click();
+  EXPECT_EQ(line("STW"), QStringLiteral("STW   5.00 m/s"));
+  EXPECT_EQ(line("t ="), QStringLiteral("t =      0.00 s"));
+  window.Simulation().acStep->trigger();
+  window.Simulation().acStep->trigger();
+  EXPECT_EQ(line("t ="), QStringLiteral("t =      1.00 s"));
+  const tShip& ship = *window.Document().Ship();
+  EXPECT_EQ(line("STW"), QStringLiteral("STW %1 m/s").arg(ship.Velocity.x, 6, 'f', 2));
+  window.Simulation().acReset->trigger();
+  EXPECT_EQ(line("t ="), QStringLiteral("t =      0.00 s"));
+  window.View().ckInstruments->click();
+  EXPECT_FALSE(panel.isVisibleTo(window.View().glsViewer));
 }
 
 TEST_F(OverlaysTest, AtRestInACalmEveryConeHasHeightZero) {
@@ -162,7 +194,7 @@ TEST_F(OverlaysTest, TheHeadUpTextHasItsFiveLines) {
   ship.Velocity = {1.5f, -2.25f, 0.0f, 0.0f};
   ship.YawRate = 2.0 * Pi / 180;
   ship.RollRate = -1.0 * Pi / 180;
-  ship.WorldPosition = {12.5f, -300.0f, ship.WorldPosition.z, 1.0f};
+  ship.WorldPosition = {-0.0002f, -300.0f, ship.WorldPosition.z, 1.0f};
   ship.SetHeadingDeg(45.0);
   ship.Heel = 10.0 * Pi / 180;
   window.View().UpdateInstruments();
@@ -179,7 +211,8 @@ TEST_F(OverlaysTest, TheHeadUpTextHasItsFiveLines) {
   EXPECT_EQ(lines[2].size(), 13 + 4 * 8);
   const tVector apparent = ship.ApparentWind;
   EXPECT_EQ(lines[3], numbers(QString::asprintf("Apparnt wind: %7.3f %7.3f", apparent.x, apparent.y)));
-  EXPECT_EQ(lines[4], numbers(QStringLiteral("Position    :  12.500 -300.000  45.000  10.000")));
+  // Mend: "-300.000" overflowed its field and pushed the columns; a tiny negative showed "-0.000".
+  EXPECT_EQ(lines[4], numbers(QStringLiteral("Position    :   0.000 -300.00  45.000  10.000")));
   EXPECT_EQ(window.View().GLScene1.hudHUD.FontFamily, QStringLiteral("DejaVu Sans Mono"));
   EXPECT_EQ(window.View().GLScene1.hudHUD.FontPixelSize, 11);
 }

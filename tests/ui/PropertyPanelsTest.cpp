@@ -445,7 +445,8 @@ TEST_F(PropertyPanelsTest, AGroupEditRebuildsTheGroups) {
   EXPECT_EQ(ship.SailGroups[40], std::vector<tSail*>{&sail});
   // The manoeuvre lists offer the new group.
   EXPECT_EQ(Window->Simulation().cbObject1->count(), ship.SailCount() + static_cast<int>(ship.SailGroups.size()));
-  EXPECT_EQ(Window->Simulation().cbObject1->itemText(Window->Simulation().cbObject1->count() - 1), QStringLiteral("Sail grp 40"));
+  EXPECT_EQ(Window->Simulation().cbObject1->itemText(Window->Simulation().cbObject1->count() - 1),
+            QStringLiteral("Sail grp 40: ") + QString::fromStdString(sail.Name));
 }
 
 // --- A panel edits only the part it shows ----------------------------------------------------

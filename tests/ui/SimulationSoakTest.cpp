@@ -124,7 +124,8 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (chance(3000)) window.Simulation().ckStaticShip->click();
     if (chance(5000)) window.Simulation().acStopExecute();
     if (chance(4000) || !window.Simulation().Running()) window.Simulation().acRunExecute();
-    if (chance(40000) || !ModelIsFinite(*window.Document().Ship())) {
+    // A capsized ship sails again only after Reset.
+    if (chance(40000) || !ModelIsFinite(*window.Document().Ship()) || window.Simulation().Capsized()) {
       diverged += ModelIsFinite(*window.Document().Ship()) ? 0 : 1;
       window.Simulation().acResetExecute();
       window.Simulation().acRunExecute();

@@ -8,18 +8,23 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "Capsize.h"
 #include "FrameClock.h"
+#include "InstrumentPanel.h"
 #include "NeedleGauge.h"
 #include "SceneViewer.h"
 #include "ShipViewerFixture.h"
@@ -291,18 +296,121 @@ TEST_F(SimulationTest, ResetWhileRunningPutsTheShipAtTheOriginAtRestAndStops) {
 
   window.Simulation().acReset->trigger();
   ExpectStopped(window);
-  EXPECT_TRUE(window.Simulation().Cadencer->Enabled());  // the clock is left as it was
+  // Mend: stopped means no frames; the clock left on kept a core busy drawing a still ship.
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
   const tShip& ship = *window.Document().Ship();
   EXPECT_EQ(ship.WorldPosition.x, 0.0f);
   EXPECT_EQ(ship.WorldPosition.y, 0.0f);
-  EXPECT_EQ(ship.Velocity, NullVector);
-  EXPECT_EQ(ship.HeadingDeg(), 0.0);
-  EXPECT_EQ(ship.Heel, 0.0);
+  EXPECT_EQ(ship.RollRate, 0.0);
   EXPECT_EQ(window.View().GLScene1.linTrajectory.NodeCount(), 0);
-  EXPECT_EQ(window.View().ShipObject->TurnAngle(), 0.0);
-  // The bars keep their positions.
+  // The run starts again from the Situation page's motion, which the bars keep.
+  EXPECT_EQ(ship.Velocity.x, 5.0f);
+  EXPECT_NEAR(ship.HeadingDeg(), 90.0, 1e-4);
+  EXPECT_DOUBLE_EQ(ship.Heel, 10.0 * Pi / 180.0);
+  EXPECT_NEAR(window.View().ShipObject->TurnAngle(), 90.0, 1e-3);
   EXPECT_EQ(window.Simulation().tbSpeedX->value(), 5);
   EXPECT_EQ(window.Simulation().tbHeading->value(), 90);
+}
+
+// Pause stops a run where it is and runs it on from there; it is in the Simulation menu.
+TEST_F(SimulationTest, PauseStopsARunAndRunsItOn) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  tSimulationControl& simulation = window.Simulation();
+  EXPECT_TRUE(Find<QMenu>(window, "Simulation1")->actions().contains(simulation.acPause));
+  simulation.tbSpeedX->setValue(3);
+  simulation.btPause->click();
+  EXPECT_TRUE(simulation.Running());
+  EXPECT_TRUE(simulation.Cadencer->Enabled());
+  simulation.CadencerProgress(0.5, 0.0);
+  const float x = window.Document().Ship()->WorldPosition.x;
+  simulation.btPause->click();
+  ExpectStopped(window);
+  EXPECT_FALSE(simulation.Cadencer->Enabled());
+  simulation.btPause->click();
+  simulation.CadencerProgress(0.5, 0.0);
+  EXPECT_GT(window.Document().Ship()->WorldPosition.x, x);  // on from where it stood
+  EXPECT_EQ(simulation.RunTime(), 1.0);
+}
+
+// Mend: Step pressed while running stopped the motion but left the frames running.
+TEST_F(SimulationTest, StepWhileRunningLeavesTheClockOff) {
+  TdlgShipViewer& window = StartWithDefaultShip();
+  window.Simulation().acRun->trigger();
+  window.Simulation().acStep->trigger();
+  ExpectStopped(window);
+  EXPECT_FALSE(window.Simulation().Cadencer->Enabled());
+}
+
+// Mend: after Reset or a load the hull floated a draught too high and the sea grid stayed where
+// it had last jumped, until the next step. The first frame shows them right.
+TEST_F(SimulationTest, AfterResetOrLoadTheShipFloatsAtItsDraughtOverTheSea) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
+  const auto expectAfloatOverTheSea = [&window](const char* when) {
+    const tShip& ship = *window.Document().Ship();
+    EXPECT_EQ(ship.WorldPosition.z, static_cast<float>(-ship.Hull->Draught)) << when;
+    const QVector3D shipAt = window.View().ShipObject->AbsolutePosition();
+    const QVector3D seaAt = window.View().GLScene1.xyzSea.AbsolutePosition();
+    EXPECT_NEAR(seaAt.x(), shipAt.x(), 1e-3) << when;
+    EXPECT_NEAR(seaAt.z(), shipAt.z(), 1e-3) << when;
+  };
+  const auto sailAway = [&window] {
+    window.Simulation().tbSpeedX->setValue(15);
+    window.Simulation().acRun->trigger();
+    for (int i = 0; i < 20; ++i) {
+      window.Simulation().CadencerProgress(1.0, 0.0);
+      window.Simulation().TimerTrajectoryTimer();  // the grid jumps after the ship now and then
+    }
+    window.Simulation().acStop->trigger();
+    ASSERT_GT(window.Document().Ship()->WorldPosition.x, 100.0f);
+  };
+  sailAway();
+  window.Simulation().acReset->trigger();
+  expectAfloatOverTheSea("after Reset");
+  sailAway();
+  Load(CopySample(QStringLiteral("Cog.ship")));
+  expectAfloatOverTheSea("after a load");
+}
+
+// The Knorr beam-on to 7 m/s of wind with its yard braced 30 degrees heels past 90 degrees
+// within a minute: the run stops there, says so, and only Reset sails again.
+TEST_F(SimulationTest, ACapsizeStopsTheRunAndSaysSoUntilReset) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Knorr.ship"));
+  tSimulationControl& simulation = window.Simulation();
+  simulation.tbWindDir->setValue(90);
+  simulation.tbWindSpeed->setValue(7);
+  simulation.tbObject1->setValue(30);
+  simulation.acRun->trigger();
+  for (int i = 0; i < 1200 && simulation.Running(); ++i) simulation.CadencerProgress(0.1, 0.0);
+
+  ASSERT_TRUE(simulation.Capsized());
+  ExpectStopped(window);
+  EXPECT_FALSE(simulation.Cadencer->Enabled());
+  const tShip& ship = *window.Document().Ship();
+  EXPECT_GT(std::fabs(ship.HeelDeg()), 90.0);
+  EXPECT_LT(std::fabs(ship.HeelDeg()), 100.0);  // stopped at the step that capsized
+  EXPECT_LT(simulation.RunTime(), 120.0);
+  const QString message = QString::fromStdString(CapsizeMessage(simulation.RunTime()));
+  EXPECT_EQ(window.statusBar()->currentMessage(), message);
+  EXPECT_TRUE(window.View().GLScene1.hudHUD.Visible);  // also with the HUD option off
+  EXPECT_TRUE(window.View().GLScene1.hudHUD.Text.contains(message));
+  EXPECT_EQ(window.View().pnlInstruments->Status(), message);
+  // The export ends at the capsize.
+  EXPECT_DOUBLE_EQ(simulation.TrajectoryRecord.KeptTime(), simulation.RunTime());
+
+  // A capsized ship neither runs nor steps.
+  const double heel = ship.Heel;
+  simulation.acRun->trigger();
+  ExpectStopped(window);
+  simulation.acStep->trigger();
+  EXPECT_EQ(ship.Heel, heel);
+
+  simulation.acReset->trigger();
+  EXPECT_FALSE(simulation.Capsized());
+  EXPECT_EQ(ship.Heel, 0.0);
+  EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+  EXPECT_FALSE(window.View().GLScene1.hudHUD.Visible);
+  simulation.acRun->trigger();
+  EXPECT_TRUE(simulation.Running());
 }
 
 TEST_F(SimulationTest, StaticShipTurnsAndHeelsButStaysAtTheOrigin) {
@@ -361,18 +469,44 @@ INSTANTIATE_TEST_SUITE_P(
                       tBarCase{"tbWindDir", 270, "lblWindDir", QStringLiteral("270 \u00B0")},
                       tBarCase{"tbWindSpeed", 12, "lblWindSpeed", QStringLiteral("12 m/s")}));
 
-TEST_F(SimulationTest, TheWindBarReappliesTheMotionBarsAlsoWhileRunning) {
+// Mend: every bar re-applied all seven values, so a change of wind threw a sailing ship back to
+// the Situation's heading, speed and heel. Once it has sailed, the wind changes alone and the
+// motion bars wait for Reset.
+TEST_F(SimulationTest, OnceSailingTheWindBarsChangeOnlyTheWind) {
   TdlgShipViewer& window = StartWithDefaultShip();
+  tShip& ship = *window.Document().Ship();
   window.Simulation().tbSpeedX->setValue(6);
   window.Simulation().acRun->trigger();
   window.Simulation().CadencerProgress(0.5, 0.5);
   window.Simulation().tbWindSpeed->setValue(4);
   window.Simulation().CadencerProgress(0.5, 1.0);
-  const float x = window.Document().Ship()->WorldPosition.x;
-  ASSERT_NE(window.Document().Ship()->Velocity.x, 6.0f);  // water resistance slowed it
+  ship.SetHeadingDeg(195.0);
+  ship.Heel = 0.1;
+  const struct {
+    tVector Velocity, HeadingVector, WorldPosition;
+    double Heel;
+  } before{ship.Velocity, ship.HeadingVector, ship.WorldPosition, ship.Heel};
+  ASSERT_NE(ship.Velocity.x, 6.0f);  // water resistance slowed it
   window.Simulation().tbWindDir->setValue(45);
-  EXPECT_EQ(window.Document().Ship()->Velocity.x, 6.0f);
-  EXPECT_EQ(window.Document().Ship()->WorldPosition.x, x);  // the position is not touched
+  EXPECT_EQ(ship.Velocity, before.Velocity);
+  EXPECT_EQ(ship.HeadingVector, before.HeadingVector);
+  EXPECT_EQ(ship.Heel, before.Heel);
+  EXPECT_EQ(ship.WorldPosition, before.WorldPosition);
+  EXPECT_NEAR(window.Document().World().Wind.x, 4 * std::cos(45 * Pi / 180), 1e-4);
+  window.Simulation().tbSpeedX->setValue(2);
+  window.Simulation().tbHeading->setValue(30);
+  EXPECT_EQ(ship.Velocity, before.Velocity);
+  EXPECT_EQ(ship.HeadingVector, before.HeadingVector);
+  // Stopped is not reset: the bars still wait.
+  window.Simulation().acStop->trigger();
+  window.Simulation().tbHeel->setValue(20);
+  EXPECT_EQ(ship.Heel, before.Heel);
+  window.Simulation().acReset->trigger();
+  EXPECT_EQ(ship.Velocity.x, 2.0f);
+  EXPECT_NEAR(ship.HeadingDeg(), 30.0, 1e-4);
+  // Until it sails again the bars act at once.
+  window.Simulation().tbSpeedX->setValue(3);
+  EXPECT_EQ(ship.Velocity.x, 3.0f);
   // The sea grid's dense lines run across the new wind.
   const QVector3D along = window.View().GLScene1.xyzSea.Direction();
   EXPECT_NEAR(along.x(), std::sin(45 * Pi / 180), 1e-5);  // model y -> scene x
@@ -468,8 +602,9 @@ TEST_F(SimulationTest, ListsHoldTheSailsThenTheGroupsAndRowsStartOnTheirGroup) {
   for (QComboBox* list : {window.Simulation().cbObject1, window.Simulation().cbObject2, window.Simulation().cbObject3}) {
     ASSERT_EQ(list->count(), sails + groups);
     EXPECT_EQ(list->itemText(0), QString::fromStdString(ship.Sails[0]->Name));
-    EXPECT_EQ(list->itemText(sails), QStringLiteral("Sail grp 0"));
-    EXPECT_EQ(list->itemText(sails + groups - 1), QStringLiteral("Sail grp %1").arg(groups - 1));
+    // A group entry names the sails it holds.
+    EXPECT_EQ(list->itemText(sails), QStringLiteral("Sail grp 0: ") + QString::fromStdString(ship.SailGroupName(0)));
+    EXPECT_TRUE(list->itemText(sails + groups - 1).startsWith(QStringLiteral("Sail grp %1: ").arg(groups - 1)));
   }
   EXPECT_EQ(window.Simulation().cbObject1->currentIndex(), sails);
   EXPECT_EQ(window.Simulation().cbObject2->currentIndex(), sails + 1);
@@ -514,12 +649,51 @@ TEST_F(SimulationTest, PickingASailMovesTheBarToItsTrimAndThenTrimsThatSailOnly)
   EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
   for (std::size_t i = 1; i < ship.Sails.size(); ++i) EXPECT_NE(ship.Sails[i]->AngleDeg(), -40.0);
 
-  // Picking a group entry puts the bar back to 0 without touching the sails.
-  window.Simulation().cbObject3->setCurrentIndex(ship.SailCount() + 1);
+  // Picking a group entry shows the group's trim without touching the sails.
+  const int other = first.SailGroup == 1 ? 0 : 1;  // a group without the first sail
+  TrimSailGroup(ship, other, 17.0);
+  window.Simulation().cbObject3->setCurrentIndex(ship.SailCount() + other);
   window.Simulation().cbObjectChange(window.Simulation().cbObject3);
-  EXPECT_EQ(window.Simulation().tbObject3->value(), 0);
-  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject3), 1);
+  EXPECT_EQ(window.Simulation().tbObject3->value(), 17);
+  EXPECT_EQ(tSimulationControl::TrimTarget(window.Simulation().tbObject3), other);
   EXPECT_NEAR(first.AngleDeg(), -40.0, 1e-9);
+}
+
+// Mend: the bars kept the last ship's positions, a group showed 0 whatever its trim (and the
+// next key jumped the group to +-5), and a sail in two rows showed two values. A bar shows the
+// true trim of what its row targets, a span when the group's sails differ, and keys move from it.
+TEST_F(SimulationTest, TrimBarsShowTheTrueTrimOfWhatTheyTarget) {
+  TdlgShipViewer& window = StartWithSample(QStringLiteral("Brig.ship"));
+  tSimulationControl& simulation = window.Simulation();
+  simulation.tbObject1->setValue(40);
+  Load(CopySample(QStringLiteral("Frigate.ship")));
+  tShip& ship = *window.Document().Ship();
+  EXPECT_EQ(simulation.tbObject1->value(), static_cast<int>(std::lround(ship.SailGroups[0].front()->AngleDeg())));
+
+  // Row 1 on the fore topsails (three sails), trimmed apart; row 3 on the group's first sail.
+  const int topsails = 5;
+  const std::vector<tSail*>& group = ship.SailGroups[topsails];
+  ASSERT_GE(group.size(), 2u);
+  for (std::size_t i = 0; i < group.size(); ++i) TrimSail(*group[i], 10.0 + 10.0 * static_cast<double>(i));
+  simulation.cbObject1->setCurrentIndex(ship.SailCount() + topsails);
+  simulation.cbObjectChange(simulation.cbObject1);
+  EXPECT_EQ(simulation.tbObject1->value(), 10);
+  EXPECT_EQ(simulation.lblObject1->text(), QStringLiteral("10..%1 \u00B0").arg(10 * group.size()));
+  // A key moves the group on from its first sail's trim.
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  window.Cameras().OnKeyDown(&up);
+  for (const tSail* sail : group) EXPECT_NEAR(sail->AngleDeg(), 15.0, 1e-9) << sail->Name;
+  EXPECT_EQ(simulation.lblObject1->text(), QStringLiteral("15 \u00B0"));
+
+  const int firstSail = static_cast<int>(std::find_if(ship.Sails.begin(), ship.Sails.end(),
+                                                      [&](const auto& sail) { return sail.get() == group.front(); }) -
+                                         ship.Sails.begin());
+  simulation.cbObject3->setCurrentIndex(firstSail);
+  simulation.cbObjectChange(simulation.cbObject3);
+  EXPECT_EQ(simulation.tbObject3->value(), 15);
+  simulation.tbObject3->setValue(-30);
+  EXPECT_EQ(simulation.tbObject1->value(), -30);  // the group's first sail moved with it
+  EXPECT_EQ(simulation.lblObject1->text(), QStringLiteral("-30..15 \u00B0"));
 }
 
 TEST_F(SimulationTest, RudderBarTurnsTheRudderDownToMinusNinety) {

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SailHandling.h"
+#include "SailsPanel.h"
 #include "SceneViewer.h"
 #include "Situation.h"
 #include "Text1252.h"
@@ -20,6 +22,11 @@ namespace {
 const char* const TrimTargetProperty = "TrimTarget";
 
 QString DegreesWithSpace(int value) { return QStringLiteral("%1 \u00B0").arg(value); }
+
+// A bar's position for a trim (deg): the nearest whole degree within its range.
+int BarPosition(const QSlider& bar, double trimDeg) {
+  return std::clamp(static_cast<int>(std::lround(trimDeg)), bar.minimum(), bar.maximum());
+}
 
 }  // namespace
 
@@ -74,7 +81,10 @@ void tSimulationControl::FillManoeuvreLists() {
     if (shown) {
       for (const auto& sail : mDocument.Ship()->Sails)
         list.addItem(FromWindows1252(sail->Name), QVariant::fromValue(reinterpret_cast<quintptr>(sail.get())));
-      for (int g = 0; g < groups; ++g) list.addItem(QStringLiteral("Sail grp %1").arg(g), QVariant::fromValue(quintptr{0}));
+      // A group says which sails it holds.
+      for (int g = 0; g < groups; ++g)
+        list.addItem(QStringLiteral("Sail grp %1: %2").arg(g).arg(FromWindows1252(mDocument.Ship()->SailGroupName(g))),
+                     QVariant::fromValue(quintptr{0}));
     }
     // Row N starts on group N - 1 when the ship has it, and on nothing otherwise.
     const int group = row - 1;
@@ -87,6 +97,37 @@ void tSimulationControl::FillManoeuvreLists() {
     }
   }
   UpdateTrimBars();
+  // The bars start on the new ship's trims, not on the last ship's.
+  ShowTrueTrims();
+}
+
+void tSimulationControl::ShowTrueTrims() {
+  if (!mView.ShipShown()) return;
+  const tShip& ship = *mDocument.Ship();
+  const bool filling = mFillingControls;
+  mFillingControls = true;
+  for (int row = 1; row <= 3; ++row) {
+    QSlider& bar = *TrimBar(row);
+    const int target = TrimTarget(&bar);
+    QString label;
+    if (target >= 0 && target < static_cast<int>(ship.SailGroups.size())) {
+      // A group's bar stands on its first sail's trim, where a key moves the group from; the
+      // label gives the span when the sails differ.
+      const tGroupTrim trim = SailGroupTrim(ship, target);
+      bar.setValue(BarPosition(bar, trim.FirstDeg));
+      label = GroupTrimText(trim);
+    } else if (target >= -3 && target < 0) {
+      const QComboBox& list = *TrimList(-target);
+      const tSail* sail = ListedSail(list, list.currentIndex());
+      if (!sail) continue;
+      bar.setValue(BarPosition(bar, sail->AngleDeg()));
+      label = DegreesWithSpace(bar.value());
+    } else {
+      continue;
+    }
+    TrimLabel(row)->setText(label);
+  }
+  mFillingControls = filling;
 }
 
 void tSimulationControl::cbObjectChange(QComboBox* Sender) {
@@ -95,17 +136,17 @@ void tSimulationControl::cbObjectChange(QComboBox* Sender) {
   if (row < 1 || row > 3 || index < 0) return;
   QSlider& bar = *TrimBar(row);
   mFillingControls = true;
-  if (tSail* sail = ListedSail(*Sender, index)) {
-    bar.setValue(std::clamp(static_cast<int>(std::lround(sail->AngleDeg())), bar.minimum(), bar.maximum()));
+  if (ListedSail(*Sender, index)) {
     SetTrimTarget(&bar, -row);
   } else if (const int group = ListedGroup(*Sender, index); group >= 0) {
     SetTrimTarget(&bar, group);
-    bar.setValue(0);
   } else {
     SetTrimTarget(&bar, NoTrimTarget);  // an entry left from a ship no longer shown
   }
-  TrimLabel(row)->setText(QStringLiteral("%1\u00B0").arg(bar.value()));
   mFillingControls = false;
+  // The bar shows the true trim of what it now targets; a picked entry's label has no space.
+  ShowTrueTrims();
+  if (TrimLabel(row)->text() == DegreesWithSpace(bar.value())) TrimLabel(row)->setText(QStringLiteral("%1\u00B0").arg(bar.value()));
   UpdateTrimBars();
   mView.tbDummy->setFocus();
 }
@@ -154,6 +195,9 @@ void tSimulationControl::tbObjectChange(QSlider* Sender) {
       return;
     }
   }
+  // Every row shows the trims as they now are: a sail in two rows, a limit the model set.
+  ShowTrueTrims();
+  emit TrimsChanged();
   mView.ShipObject->UpdateParts();
   mView.UpdateInstruments();
   mView.RefreshOverlays();

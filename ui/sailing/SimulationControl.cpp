@@ -12,14 +12,16 @@
 #include <cmath>
 
 #include "FrameClock.h"
+#include "InstrumentPanel.h"
+#include "Instruments.h"
 #include "NeedleGauge.h"
 #include "PolarDialog.h"
+#include "Capsize.h"
 #include "Prompter.h"
 #include "SceneViewer.h"
 #include "ShipFile.h"
 #include "ShipView.h"
 #include "ShownText.h"
-#include "Situation.h"
 #include "Text1252.h"
 
 tSimulationControl::tSimulationControl(tShipDocument& document, tShipView& view, tPrompter& prompter,
@@ -31,7 +33,7 @@ tSimulationControl::tSimulationControl(tShipDocument& document, tShipView& view,
   connect(&mDocument, &tShipDocument::ShipReplaced, this, &tSimulationControl::OnShipReplaced);
   connect(&mDocument, &tShipDocument::ShipChanged, this, &tSimulationControl::OnShipChanged);
   connect(&mView, &tShipView::InstrumentsUpdated, this, &tSimulationControl::UpdateGauge);
-  for (QAction* command : {acRun, acStep, acReset, PolarDiagram1}) command->setEnabled(mDocument.HasShip());
+  for (QAction* command : {acRun, acStep, acReset, acPause, PolarDiagram1}) command->setEnabled(mDocument.HasShip());
 }
 
 tSimulationControl::~tSimulationControl() {
@@ -47,9 +49,16 @@ void tSimulationControl::HoldFrames(bool held) { Cadencer->SetEnabled(held || bt
 
 void tSimulationControl::OnShipReplaced(tShipDocument::tReplace how) {
   // Undo and redo keep the ship's motion, and so its run; any other new ship starts afresh.
-  if (how != tShipDocument::tReplace::Restored) ClearTrajectoryRecord();
+  if (how != tShipDocument::tReplace::Restored && mDocument.HasShip()) {
+    StartAfresh();
+    // A new ship floats at its draught from the first frame, with the sea under it.
+    HoldAtOrigin(*mDocument.Ship());
+    mView.StartAfresh();
+  } else if (how != tShipDocument::tReplace::Restored) {
+    StartAfresh();
+  }
   const bool shown = mDocument.HasShip();
-  for (QAction* command : {acRun, acStep, acReset, PolarDiagram1}) command->setEnabled(shown);
+  for (QAction* command : {acRun, acStep, acReset, acPause, PolarDiagram1}) command->setEnabled(shown);
   FillManoeuvreLists();
 }
 
@@ -58,8 +67,8 @@ void tSimulationControl::OnShipChanged(tShipChanges changes) {
 }
 
 void tSimulationControl::acRunExecute() {
-  // What is typed in a field belongs to the ship that sails.
-  if (!mView.ShipShown() || !mDocument.CommitPendingEdits()) {
+  // What is typed in a field belongs to the ship that sails; a capsized ship sails again after Reset.
+  if (!mView.ShipShown() || mCapsized || !mDocument.CommitPendingEdits()) {
     acStop->setChecked(true);
     return;
   }
@@ -73,22 +82,56 @@ void tSimulationControl::acStopExecute() {
 }
 
 void tSimulationControl::acStepExecute() {
-  if (!mView.ShipShown() || !mDocument.CommitPendingEdits()) return;
+  if (!mView.ShipShown() || mCapsized || !mDocument.CommitPendingEdits()) return;
   acRun->setChecked(true);
   // Half a second of simulated time whatever the speed: a step is a unit the user can count on.
   AdvanceSimulation(0.5);
   TimerTrajectoryTimer();
   acStop->setChecked(true);
+  HoldFrames(false);
   mView.glsViewer->update();
 }
 
 void tSimulationControl::acResetExecute() {
   acStop->setChecked(true);
+  // Stopped means no frames: a clock left running would keep a core busy drawing a still ship.
+  HoldFrames(false);
   if (!mView.ShipShown()) return;
-  mDocument.Ship()->ResetMotion();
-  mView.ClearTrajectory();
-  ClearTrajectoryRecord();
+  tShip& ship = *mDocument.Ship();
+  ship.ResetMotion();
+  StartAfresh();
+  // The run starts from the Situation page's motion, at the origin afloat at its draught.
+  ApplySituation(ship, SituationOfBars());
+  HoldAtOrigin(ship);
+  mView.StartAfresh();
   mView.ShowMotion();
+}
+
+void tSimulationControl::acPauseExecute() {
+  if (Running())
+    acStopExecute();
+  else
+    acRunExecute();
+}
+
+void tSimulationControl::StartAfresh() {
+  ClearTrajectoryRecord();
+  mRunTime = 0.0;
+  mMoved = false;
+  if (mCapsized) {
+    mCapsized = false;
+    mView.SetStatusText({});
+    emit RunStatusChanged({});
+  }
+}
+
+void tSimulationControl::EndRunCapsized() {
+  mCapsized = true;
+  acStop->setChecked(true);
+  HoldFrames(false);
+  const QString message = QString::fromStdString(CapsizeMessage(mRunTime));
+  mView.SetStatusText(message);
+  emit RunStatusChanged(message);
 }
 
 void tSimulationControl::CadencerProgress(double DeltaTime, double /*NewTime*/) {
@@ -102,9 +145,12 @@ void tSimulationControl::AdvanceSimulation(double SimulatedTime) {
   if (!mView.ShipShown()) return;
   tShip& ship = *mDocument.Ship();
   if (Running()) {
-    StepInSubSteps(ship, SimulatedTime);
+    const double stepped = StepInSubSteps(ship, SimulatedTime, tStepStop::AtCapsize);  // s
     if (ckStaticShip->isChecked()) HoldAtOrigin(ship);
-    if (SimulatedTime > 0.0) RecordTrajectoryFrame(SimulatedTime);
+    mRunTime += stepped;
+    mMoved = true;
+    if (stepped > 0.0) RecordTrajectoryFrame(stepped);
+    if (HasCapsized(ship)) EndRunCapsized();
   }
   mView.ShowMotion();
 }
@@ -113,6 +159,7 @@ void tSimulationControl::UpdateGauge() {
   const tShip* ship = mDocument.Ship();
   // Full deflection at 1.25 deg/s; turning to port swings the needle left.
   ggRudderFeedback->SetProgress(mView.ShipShown() ? -RadToDeg(ship->YawRate) * 800.0 : 0.0);
+  if (mView.ShipShown() && mView.ckInstruments->isChecked()) mView.pnlInstruments->Show(ReadInstruments(*ship), mRunTime);
 }
 
 void tSimulationControl::TimerTrajectoryTimer() {
@@ -134,18 +181,30 @@ void tSimulationControl::OnEnvironmentChange() {
   mDocument.SetPhysics(physics);
   if (!mView.ShipShown()) return;
 
-  ApplySituation(*mDocument.Ship(), {.SpeedX = static_cast<double>(tbSpeedX->value()),
-                                     .SpeedY = static_cast<double>(tbSpeedY->value()),
-                                     .RateOfTurnDeg = static_cast<double>(tbSpeedR->value()),
-                                     .HeadingDeg = static_cast<double>(tbHeading->value()),
-                                     .HeelDeg = static_cast<double>(tbHeel->value()),
-                                     .WindDirectionDeg = static_cast<double>(tbWindDir->value()),
-                                     .WindSpeed = static_cast<double>(tbWindSpeed->value()),
-                                     .Physics = physics});
+  // Once the ship has sailed, the wind (and the model) change alone: the motion bars set where
+  // the next run starts (at Reset), and must not throw a sailing ship back to them.
+  const tSituation situation = SituationOfBars();
+  if (mMoved) {
+    ApplyPhysicsModel(*mDocument.Ship(), situation.Physics);
+    ApplyWind(*mDocument.Ship(), situation.WindDirectionDeg, situation.WindSpeed);
+  } else {
+    ApplySituation(*mDocument.Ship(), situation);
+  }
   mView.ShipObject->UpdatePose();
   mView.GLScene1.TurnSeaGridToWind(mDocument.World());
   mView.UpdateInstruments();
   mView.glsViewer->update();
+}
+
+tSituation tSimulationControl::SituationOfBars() const {
+  return {.SpeedX = static_cast<double>(tbSpeedX->value()),
+          .SpeedY = static_cast<double>(tbSpeedY->value()),
+          .RateOfTurnDeg = static_cast<double>(tbSpeedR->value()),
+          .HeadingDeg = static_cast<double>(tbHeading->value()),
+          .HeelDeg = static_cast<double>(tbHeel->value()),
+          .WindDirectionDeg = static_cast<double>(tbWindDir->value()),
+          .WindSpeed = static_cast<double>(tbWindSpeed->value()),
+          .Physics = PhysicsModel()};
 }
 
 double tSimulationControl::SimulationSpeed() const {

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "ShipDocument.h"
+#include "Situation.h"
 #include "TrajectoryRecord.h"
 
 struct tViewKey;
@@ -49,6 +50,11 @@ class tSimulationControl final : public QObject {
 
   // True while the simulation runs (Run is down).
   bool Running() const;
+  // Simulated time since the last Reset or the ship shown (s).
+  double RunTime() const { return mRunTime; }
+  // The run ended with the heel past the angle of vanishing stability: Run and Step do nothing
+  // until Reset (or another ship) starts afresh.
+  bool Capsized() const { return mCapsized; }
   double SimulationSpeed() const;
   // "x2" and so on: the chosen speed as the head-up text shows it.
   QString SimulationSpeedText() const;
@@ -67,6 +73,7 @@ class tSimulationControl final : public QObject {
   QAction* acStop;
   QAction* acStep;
   QAction* acReset;
+  QAction* acPause;  // Stop while running, Run while stopped
   QAction* PolarDiagram1;      // for the Simulation menu
   QAction* Exporttrajectory1;  // for the File menu; enabled while a run is recorded
 
@@ -82,6 +89,7 @@ class tSimulationControl final : public QObject {
   QToolButton* btStop;
   QToolButton* btStep;
   QToolButton* btReset;
+  QToolButton* btPause;
   QCheckBox* ckStaticShip;
   // Beside Run: x1/4 .. x8, the simulated seconds a second of the frame clock stands for. Each
   // item's data is its factor. Step always advances 0.5 s of simulated time.
@@ -125,12 +133,17 @@ class tSimulationControl final : public QObject {
  signals:
   // A frame begins: mouse-look turns the camera first.
   void FrameStarted();
+  // What the status bar says of the run ("Capsized at t = 41.28 s"); empty when there is nothing.
+  void RunStatusChanged(const QString& status);
+  // Sails were trimmed, reefed or furled from the manoeuvre rows or the keys.
+  void TrimsChanged();
 
  public slots:
   void acRunExecute();
   void acStopExecute();
   void acStepExecute();
   void acResetExecute();
+  void acPauseExecute();
   // One frame of the clock: DeltaTime (s) of motion while running, then pose and instruments.
   // NewTime (s) is not used.
   void CadencerProgress(double DeltaTime, double NewTime);
@@ -143,9 +156,13 @@ class tSimulationControl final : public QObject {
   void tbObject3Change();
   void tbRudderChange();
   void tbObjectChange(QSlider* Sender);
+  // Moves each trim bar and its label to the true trim of what its row targets (a group's span
+  // when its sails differ), without trimming anything.
+  void ShowTrueTrims();
   // Every 5 s while running: a trajectory point, the sea grid moved along.
   void TimerTrajectoryTimer();
-  // The rudder-feedback gauge: the ship's rate of turn.
+  // The instruments outside the scene: the rudder-feedback gauge (the ship's rate of turn) and
+  // the instrument panel with the run's time.
   void UpdateGauge();
   // File > Export trajectory...: every frame run since the last Reset (or the ship shown), as
   // the CSV of `velaquin-cli simulate --csv`.
@@ -175,6 +192,12 @@ class tSimulationControl final : public QObject {
   void RecordTrajectoryFrame(double SimulatedTime);
   // A new run begins: Reset, or another ship shown.
   void ClearTrajectoryRecord();
+  // The run since Reset forgotten: its time, record, capsize and status.
+  void StartAfresh();
+  // Stops the run at a capsize and says so.
+  void EndRunCapsized();
+  // The Situation page's bars as a situation for the model.
+  tSituation SituationOfBars() const;
 
   tShipDocument& mDocument;
   tShipView& mView;
@@ -182,4 +205,8 @@ class tSimulationControl final : public QObject {
   tDialogFolder& mFolder;
   QWidget& mWindow;
   bool mFillingControls = false;  // set while the manoeuvre rows are moved by the program
+  double mRunTime = 0.0;          // s of simulated time since the run began
+  // The ship has sailed since the run began: the Situation's motion bars wait for Reset.
+  bool mMoved = false;
+  bool mCapsized = false;
 };

@@ -77,6 +77,8 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   acStop = action("acStop", QStringLiteral("&Stop"), Qt::Key_F10);
   acStep = action("acStep", QStringLiteral("Ste&p"), Qt::Key_F8);
   acReset = action("acReset", QStringLiteral("R&eset"), QKeySequence(Qt::CTRL | Qt::Key_F9));
+  // Stops a run or runs on, as the user presses it again; Space does the same in the view.
+  acPause = action("acPause", QStringLiteral("P&ause"), Qt::Key_Pause);
   // Run and Stop are one radio group; Stop is down at start.
   auto* runGroup = new QActionGroup(this);
   for (QAction* a : {acRun, acStop}) {
@@ -151,6 +153,8 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   connect(acStop, &QAction::triggered, this, &tSimulationControl::acStopExecute);
   connect(acStep, &QAction::triggered, this, &tSimulationControl::acStepExecute);
   connect(acReset, &QAction::triggered, this, &tSimulationControl::acResetExecute);
+  acPause->setIcon(simulationPage.style()->standardIcon(QStyle::SP_MediaPause));
+  connect(acPause, &QAction::triggered, this, &tSimulationControl::acPauseExecute);
 
   auto* simulation = new QHBoxLayout(&simulationPage);
   Tighten(*simulation);
@@ -161,6 +165,7 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   btStep = AddCommandButton("btStep", acStep);
   btReset = AddCommandButton("btReset", acReset);
   btReset->setText(QStringLiteral("Reset"));
+  btPause = AddCommandButton("btPause", acPause);
   ckStaticShip = Named<QCheckBox>("ckStaticShip", QStringLiteral("Static ship"));
   ckStaticShip->setToolTip(QStringLiteral("The ship position is fixed on (0,0)"));
   cbSimulationSpeed = Named<QComboBox>("cbSimulationSpeed");
@@ -174,6 +179,7 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   commands->addWidget(cbSimulationSpeed, 0, 2);
   commands->addWidget(btStep, 1, 0);
   commands->addWidget(btReset, 1, 1);
+  commands->addWidget(btPause, 1, 2);
   commands->addWidget(ckStaticShip, 2, 0, 1, 3);
   commands->setRowStretch(3, 1);
   simulation->addLayout(commands);
@@ -215,7 +221,9 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   connect(tbRudder, &QSlider::valueChanged, this, &tSimulationControl::tbRudderChange);
   simulation->addWidget(grpManoeuvre, 1);
 
-  grpRudderFeedback = Named<QGroupBox>("grpRudderFeedback", QStringLiteral("Rudder feedback"));
+  // The gauge is named for what it shows: the rate of turn the rudder gives.
+  grpRudderFeedback = Named<QGroupBox>("grpRudderFeedback", QStringLiteral("Rate of turn"));
+  grpRudderFeedback->setToolTip(QStringLiteral("Rudder feedback: the ship's rate of turn, full deflection at 1.25 \u00B0/s"));
   auto* feedback = new QVBoxLayout(grpRudderFeedback);
   Tighten(*feedback);
   ggRudderFeedback = Named<tNeedleGauge>("ggRudderFeedback");

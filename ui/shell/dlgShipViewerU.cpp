@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "PlanDrawings.h"
 #include "Prompter.h"
 #include "PropertyPanels.h"
+#include "SailsPanel.h"
 #include "ShipDocument.h"
 #include "ShipView.h"
 #include "ShownText.h"
@@ -117,6 +119,8 @@ void TdlgShipViewer::CreateLayout() {
   PageControl2->addTab(tabEnvironment, QStringLiteral("Situation"));
   tabSimulation = Named<QWidget>("tabSimulation");
   PageControl2->addTab(tabSimulation, QStringLiteral("Simulation"));
+  tabSails = Named<QWidget>("tabSails");
+  PageControl2->addTab(tabSails, QStringLiteral("Sails"));
 }
 
 void TdlgShipViewer::CreateParts() {
@@ -131,6 +135,7 @@ void TdlgShipViewer::CreateParts() {
   mPanels = std::make_unique<tPropertyPanels>(*mDocument, *mPlans, *mTree->treeShip, *tabShip);
   mSimulation = std::make_unique<tSimulationControl>(*mDocument, *mView, *mPrompter, mDialogFolder, *tabEnvironment,
                                                      *tabSimulation, *this);
+  mSails = std::make_unique<tSailsPanel>(*mDocument, *mView, *tabSails);
 }
 
 void TdlgShipViewer::CreateMenus() {
@@ -163,6 +168,7 @@ void TdlgShipViewer::CreateMenus() {
   Simulation1 = Named<QMenu>("Simulation1", QStringLiteral("&Simulation"), this);
   MainMenu1->addMenu(Simulation1);
   Simulation1->addActions({mSimulation->acRun, mSimulation->acStop, mSimulation->acStep, mSimulation->acReset});
+  Simulation1->addAction(mSimulation->acPause);
   Simulation1->addSeparator();
   Simulation1->addAction(mSimulation->PolarDiagram1);
 
@@ -207,6 +213,14 @@ void TdlgShipViewer::WireParts() {
   connect(mDocument.get(), &tShipDocument::FileNameChanged, this, &TdlgShipViewer::UpdateCaption);
   connect(mDocument.get(), &tShipDocument::ShipChanged, this, [this](tShipChanges changes) {
     if (changes.testFlag(tShipChange::Name)) UpdateCaption();
+  });
+  connect(&simulation, &tSimulationControl::TrimsChanged, mSails.get(), &tSailsPanel::ShowTrueValues);
+  connect(mSails.get(), &tSailsPanel::SailsWorked, &simulation, &tSimulationControl::ShowTrueTrims);
+  connect(&simulation, &tSimulationControl::RunStatusChanged, statusBar(), [this](const QString& status) {
+    if (status.isEmpty())
+      statusBar()->clearMessage();
+    else
+      statusBar()->showMessage(status);
   });
   connect(mDocument.get(), &tShipDocument::ModifiedChanged, this, &QWidget::setWindowModified);
   connect(mDocument.get(), &tShipDocument::ShipReplaced, this, &TdlgShipViewer::OnShipReplaced);

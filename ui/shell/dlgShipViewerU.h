@@ -13,6 +13,7 @@
 //   tCameras             view/      the cameras, the "&Camera" group, mouse-look, wheel and keys
 //   tSimulationControl   sailing/   Run/Stop/Step/Reset, the "Situation" and "Simulation" pages,
 //                                   the frame clock, the trajectory, Export trajectory..., Polar diagram...
+//   tSailsPanel          sailing/   the "Sails" page: every sail group's trim and reef state
 //   tHelpMenu            shell/     the Help menu: Keys and mouse, User guide, About Velaquin
 //
 // Parts read the ship from the document and report their edits to it; the document's signals
@@ -41,6 +42,7 @@ class tHelpMenu;
 class tPlanDrawings;
 class tPrompter;
 class tPropertyPanels;
+class tSailsPanel;
 class tShipDocument;
 class tShipView;
 class tSimulationControl;
@@ -66,6 +68,7 @@ class TdlgShipViewer : public QMainWindow {
   tCameras& Cameras() const { return *mCameras; }
   tSimulationControl& Simulation() const { return *mSimulation; }
   tHelpMenu& Help() const { return *mHelp; }
+  tSailsPanel& Sails() const { return *mSails; }
 
  public slots:
   // The start-up: the ship left by a run that did not close, the file named on the command line,
@@ -105,6 +108,7 @@ class TdlgShipViewer : public QMainWindow {
   QWidget* tab3DView;
   QWidget* tabEnvironment;
   QWidget* tabSimulation;
+  QWidget* tabSails;
   QMenu* File1;
   QMenu* Edit1;
   QMenu* Simulation1;
@@ -120,6 +124,7 @@ class TdlgShipViewer : public QMainWindow {
   std::unique_ptr<tTreeEditor> mTree;
   std::unique_ptr<tPropertyPanels> mPanels;
   std::unique_ptr<tSimulationControl> mSimulation;
+  std::unique_ptr<tSailsPanel> mSails;
   std::unique_ptr<tFileCommands> mFiles;
   std::unique_ptr<tHelpMenu> mHelp;
 };

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Format.h"
+#include "InstrumentPanel.h"
 #include "NamedWidget.h"
 #include "PageLayout.h"
 #include "SceneViewer.h"
@@ -45,12 +47,12 @@ void SetCone(tCone& cone, const QVector3D& direction, double height) {
   cone.SetHeight(static_cast<float>(height));
 }
 
-// "%7.3f" with the decimal separator of the user's locale.
+// "%7.3f" with the decimal separator of the user's locale, in a field that keeps its seven
+// characters for any value (fewer decimals as it grows) and shows no "-0.000".
 void AppendNumber(QString& text, double value, QChar decimalPoint) {
-  QString number = QString::asprintf("%7.3f", value);
-  if (decimalPoint != QLatin1Char('.')) number.replace(QLatin1Char('.'), decimalPoint);
+  const char point = decimalPoint.toLatin1() ? decimalPoint.toLatin1() : '.';
   text += QLatin1Char(' ');
-  text += number;
+  text += QString::fromStdString(FormatFixedInWidth(value, 7, 3, {point, ' '}));
 }
 
 }  // namespace
@@ -70,6 +72,8 @@ tShipView::tShipView(tShipDocument& document, QWidget& viewPage, QWidget& option
   glsViewer->SetScene(&GLScene1.Scene);
   glsViewer->SetCamera(&GLScene1.camFree);
   glsViewer->SetBackgroundColor(tShipViewScene::BackgroundColor);
+  pnlInstruments = new tInstrumentPanel(glsViewer);
+  pnlInstruments->move(8, 8);
 
   // The overlay options in three columns, from the left of their page.
   auto* page = qobject_cast<QBoxLayout*>(optionsPage.layout());
@@ -100,7 +104,10 @@ tShipView::tShipView(tShipDocument& document, QWidget& viewPage, QWidget& option
   ckAcceleration->setToolTip(QStringLiteral("Acceleration vector"));
   ckWind = option("ckWind", QStringLiteral("Wind vector"), false, 2, 2);
   ckAppWind = option("ckAppWind", QStringLiteral("Apparent wind vec."), true, 3, 2);
-  for (QCheckBox* box : {ckGravity, ckVelic, ckLateral, ckSeaGrid, ckHUD, ckVelocity, ckAcceleration, ckWind, ckAppWind})
+  ckInstruments = option("ckInstruments", QStringLiteral("&Instruments"), true, 0, 3);
+  ckKnots = option("ckKnots", QStringLiteral("Speeds in &knots"), true, 1, 3);
+  for (QCheckBox* box : {ckGravity, ckVelic, ckLateral, ckSeaGrid, ckHUD, ckVelocity, ckAcceleration, ckWind, ckAppWind,
+                         ckInstruments, ckKnots})
     connect(box, &QCheckBox::clicked, this, &tShipView::OnPictureOptionsChange);
   connect(ckSailThrust, &QCheckBox::clicked, this, &tShipView::ckSailThrustClick);
   connect(ckWireFrame, &QCheckBox::clicked, this, &tShipView::ckWireFrameClick);
@@ -173,6 +180,23 @@ void tShipView::SetSpeedText(const QString& text) {
   if (ShipShown() && ckHUD->isChecked()) ShowMotion();
 }
 
+void tShipView::SetStatusText(const QString& text) {
+  mStatusText = text;
+  OnPictureOptionsChange();
+}
+
+void tShipView::StartAfresh() {
+  GLScene1.linTrajectory.ClearNodes();
+  if (ShipShown()) {
+    ShipObject->UpdatePose();
+    // Under the ship, at the height it has.
+    tXYZGrid& sea = GLScene1.xyzSea;
+    const QVector3D shipAbsolute = ShipObject->AbsolutePosition();
+    if (IsFinite(shipAbsolute)) sea.SetAbsolutePosition({shipAbsolute.x(), sea.AbsolutePosition().y(), shipAbsolute.z()});
+  }
+  glsViewer->update();
+}
+
 void tShipView::AttachCameras() {
   GLScene1.AttachCameras();
   glsViewer->update();
@@ -195,7 +219,10 @@ void tShipView::OnPictureOptionsChange() {
   GLScene1.conWind.Visible = ckWind->isChecked();
   GLScene1.conAppWind.Visible = ckAppWind->isChecked();
   GLScene1.conForce.Visible = ckAcceleration->isChecked();
-  GLScene1.hudHUD.Visible = ckHUD->isChecked();
+  GLScene1.hudHUD.Visible = ckHUD->isChecked() || !mStatusText.isEmpty();
+  pnlInstruments->setVisible(ckInstruments->isChecked());
+  pnlInstruments->SetSpeedUnit(ckKnots->isChecked() ? tSpeedUnit::Knots : tSpeedUnit::MetresPerSecond);
+  pnlInstruments->SetStatus(mStatusText);
   // What has just been switched on shows the present state, also while stopped.
   if (ShipShown()) UpdateInstruments();
   glsViewer->update();
@@ -317,10 +344,10 @@ void tShipView::UpdateInstruments() {
     SetCone(GLScene1.conAppWind, a, VectorLength3(ship.ApparentWind) * scale * 3);
   }
 
+  const QChar cr(13);
+  QString text;
   if (ckHUD->isChecked()) {
     const QChar point = QLocale::system().decimalPoint().at(0);
-    const QChar cr(13);
-    QString text;
     text.reserve(200);
     text += QStringLiteral("                 X       Y       Rot     Heel");
     // Any speed but real time is named at the end of the first line.
@@ -356,8 +383,12 @@ void tShipView::UpdateInstruments() {
     AppendNumber(text, ship.HeadingDeg(), point);
     AppendNumber(text, ship.HeelDeg(), point);
     text += cr;
-    GLScene1.hudHUD.Text = text;
   }
+  if (!mStatusText.isEmpty()) {
+    text += mStatusText;
+    text += cr;
+  }
+  if (ckHUD->isChecked() || !mStatusText.isEmpty()) GLScene1.hudHUD.Text = text;
 
   if (ckSailThrust->isChecked()) UpdateSailColours();
   emit InstrumentsUpdated();

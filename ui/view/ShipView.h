@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QSlider;
 class QWidget;
+class tInstrumentPanel;
 class tSceneViewer;
 class tShipPart;
 
@@ -39,6 +40,12 @@ class tShipView final : public QObject {
   void ShowMotion();
   // The head-up text's note of the simulation speed ("x2"); empty at real time.
   void SetSpeedText(const QString& text);
+  // What the head-up text says of the run ("Capsized at t = 41.28 s"), shown even with the HUD
+  // option off; empty: nothing.
+  void SetStatusText(const QString& text);
+  const QString& StatusText() const { return mStatusText; }
+  // The run starts afresh: the trajectory cleared and the sea grid brought under the ship.
+  void StartAfresh();
 
   tShipViewScene GLScene1;        // the 3D scene with the current ship object
   tGLShip* ShipObject = nullptr;  // GLScene1's ship object, replaced together with the ship
@@ -60,6 +67,10 @@ class tShipView final : public QObject {
   QCheckBox* ckAcceleration;
   QCheckBox* ckWind;
   QCheckBox* ckAppWind;
+  QCheckBox* ckInstruments;  // the instrument panel over the view
+  QCheckBox* ckKnots;        // its speeds in knots, else in m/s
+  // The helmsman's instruments over the top left of the view; the simulation gives them the time.
+  tInstrumentPanel* pnlInstruments;
 
  public slots:
   void OnPictureOptionsChange();
@@ -91,5 +102,6 @@ class tShipView final : public QObject {
 
   tShipDocument& mDocument;
   QString mSpeedText;
+  QString mStatusText;
   bool mVelicDefined = true;  // false for a ship without sail area: no velic centre
 };
