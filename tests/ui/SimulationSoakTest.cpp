@@ -81,8 +81,17 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
   window.Simulation().acRunExecute();
   for (int frame = 0; frame < Frames; ++frame) {
     if (chance(50)) {
+      // Mostly weather she carries all sail in; now and then a gale or a knock-down, which
+      // capsizes her until the Reset below. Capsizing at every turn would clear the run before
+      // its record fills, and the memory check needs a full record.
       QSlider* bar = situation[pick(0, static_cast<int>(situation.size()) - 1)];
-      bar->setValue(pick(bar->minimum(), bar->maximum()));
+      const bool extreme = chance(20);
+      if (bar == window.Simulation().tbWindSpeed && !extreme)
+        bar->setValue(pick(bar->minimum(), bar->maximum() / 3));
+      else if (bar == window.Simulation().tbHeel && !extreme)
+        bar->setValue(pick(-20, 20));
+      else
+        bar->setValue(pick(bar->minimum(), bar->maximum()));
     }
     if (chance(20)) {
       QSlider* bar = manoeuvre[pick(0, static_cast<int>(manoeuvre.size()) - 1)];
@@ -119,7 +128,7 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
       QComboBox& speed = *window.Simulation().cbSimulationSpeed;
       speed.setCurrentIndex(chance(2) ? speed.findText(QStringLiteral("x1")) : pick(0, speed.count() - 1));
     }
-    if (chance(50)) window.Simulation().TimerTrajectoryTimer();
+    if (chance(10)) window.Simulation().TimerTrajectoryTimer();
     if (chance(2000)) window.Simulation().acStepExecute();
     if (chance(3000)) window.Simulation().ckStaticShip->click();
     if (chance(5000)) window.Simulation().acStopExecute();

@@ -156,8 +156,12 @@ tPlanDrawings::tPlanDrawings(tShipDocument& document, tPrompter& prompter, QWidg
 }
 
 void tPlanDrawings::CreateModeRow(QWidget& row) {
-  auto* layout = new QHBoxLayout(&row);
-  layout->setContentsMargins(2, 2, 2, 2);
+  // Two lines, so that the row never makes the right-hand pages wider than the window gives them.
+  auto* lines = new QVBoxLayout(&row);
+  lines->setContentsMargins(2, 2, 2, 2);
+  lines->setSpacing(2);
+  auto* layout = new QHBoxLayout;
+  lines->addLayout(layout);
   const auto toolButton = [&layout](const char* name, const QString& text, bool checkable) {
     auto* button = Named<QToolButton>(name);
     button->setText(text);
@@ -176,6 +180,8 @@ void tPlanDrawings::CreateModeRow(QWidget& row) {
   connect(btDrawings, &QToolButton::clicked, this, [this] { SetMode(tPlanMode::Drawings); });
   connect(btSailPlan, &QToolButton::clicked, this, [this] { SetMode(tPlanMode::SailPlan); });
   layout->addStretch(1);
+  layout = new QHBoxLayout;
+  lines->addLayout(layout);
 
   auto* scaleLabel = new QLabel(QStringLiteral("S&cale:"));
   cbPlanScale = Named<QComboBox>("cbPlanScale");
@@ -193,6 +199,7 @@ void tPlanDrawings::CreateModeRow(QWidget& row) {
   lblPlanPages->setMinimumWidth(lblPlanPages->fontMetrics().horizontalAdvance(QStringLiteral("999 pages")));
   for (QWidget* widget : std::initializer_list<QWidget*>{scaleLabel, cbPlanScale, paperLabel, cbPlanPaper, lblPlanPages})
     layout->addWidget(widget);
+  layout->addStretch(1);
   connect(cbPlanScale, &QComboBox::currentTextChanged, this, &tPlanDrawings::UpdatePageCount);
   connect(cbPlanPaper, &QComboBox::currentIndexChanged, this, &tPlanDrawings::UpdatePageCount);
 }
