@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test once: the default build (window
 # and 3D test programs each on a virtual X display of their own, with Mesa's software OpenGL),
-# then the engine under the address and undefined-behaviour sanitizers. The benchmarks are built,
-# not run. Says how long each phase took.
+# then the engine's tests and the command-line tool under the address, leak and
+# undefined-behaviour sanitizers, and checks that both builds compute the same trajectories and
+# polars to the byte. The benchmarks are built, not run. Says how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -48,6 +49,8 @@ phase "package" scripts/check-package.sh build/default
 
 phase "configure asan" cmake --preset asan
 phase "build asan" cmake --build --preset asan -j "$jobs"
-phase "test asan" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+phase "test asan" ctest --preset asan -j "$jobs"
+
+phase "same results" scripts/compare-builds.sh build/default build/asan
 
 echo "All tests passed."
