@@ -28,7 +28,7 @@ tTypedNumber ReadTypedNumber(const QString& text, const QLocale& locale, int min
   // To the field's unit as the panels round what they show: to the nearest, ties to even.
   const double rounded = std::nearbyint(number);
   if (rounded < minimum || rounded > maximum)
-    return {std::nullopt, QStringLiteral("%1 is out of range: type a number %2.").arg(typed, range)};
+    return {std::nullopt, QStringLiteral("\"%1\" is out of range: type a number %2.").arg(typed, range)};
   return {static_cast<int>(rounded), {}};
 }
 

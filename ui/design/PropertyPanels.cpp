@@ -15,8 +15,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QColor>
-#include <QPalette>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QGroupBox>
@@ -25,7 +23,6 @@
 #include <QLocale>
 #include <QSlider>
 #include <QSpinBox>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
 #include <array>
@@ -232,26 +229,6 @@ QString IndexKey(const char* kind, const std::vector<std::unique_ptr<tPart>>& pa
 
 // --- layout ----------------------------------------------------------------------------------
 
-// A field whose typed text a command refused: tinted, with the reason in its tooltip, until its
-// text changes.
-void MarkRefused(QSpinBox* field, const QString& reason) {
-  field->setProperty("refused", true);
-  QPalette palette = field->palette();
-  palette.setColor(QPalette::Base, QColor(255, 214, 214));
-  field->setPalette(palette);
-  field->setToolTip(reason);
-  field->setFocus();
-  field->selectAll();
-  QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), reason, field);
-}
-
-void ClearRefused(QSpinBox* field) {
-  if (!field->property("refused").toBool()) return;
-  field->setProperty("refused", false);
-  field->setPalette(QPalette());
-  field->setToolTip(QString());
-}
-
 QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int step = 1) {
   auto* spin = Named<tNumberField>(name);
   spin->setRange(minimum, maximum);
@@ -262,23 +239,14 @@ QSpinBox* NewSpin(const char* name, int minimum, int maximum, int initial, int s
   spin->setKeyboardTracking(false);
   spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   spin->setAlignment(Qt::AlignRight);
-  // The spin box says nothing while the user types (keyboard tracking is off); its line field does.
-  if (auto* text = spin->findChild<QLineEdit*>()) QObject::connect(text, &QLineEdit::textEdited, spin, [spin] { ClearRefused(spin); });
   return spin;
 }
 
 // The panel's fields that take typed text.
-QList<QSpinBox*> EditableFields(const QGroupBox& panel) {
-  QList<QSpinBox*> fields = panel.findChildren<QSpinBox*>();
-  fields.removeIf([](const QSpinBox* field) { return field->isReadOnly() || !field->isEnabled(); });
+QList<tNumberField*> EditableFields(const QGroupBox& panel) {
+  QList<tNumberField*> fields = panel.findChildren<tNumberField*>();
+  fields.removeIf([](const tNumberField* field) { return field->isReadOnly() || !field->isEnabled(); });
   return fields;
-}
-
-// Typed text differs from what the field shows for its value.
-bool HasTypedText(const QSpinBox& field) {
-  QString shown = field.locale().toString(field.value());
-  if (!field.isGroupSeparatorShown()) shown.remove(field.locale().groupSeparator());
-  return field.cleanText() != shown;
 }
 
 QSpinBox* NewReadOnlySpin(const char* name, int minimum, int maximum, int initial) {
@@ -605,23 +573,16 @@ QGroupBox* tPropertyPanels::ShownPanel() const {
 bool tPropertyPanels::HasPendingEdit() const {
   const QGroupBox* panel = ShownPanel();
   if (!panel) return false;
-  const QList<QSpinBox*> fields = EditableFields(*panel);
-  return std::any_of(fields.begin(), fields.end(), [](const QSpinBox* field) { return HasTypedText(*field); });
+  const QList<tNumberField*> fields = EditableFields(*panel);
+  return std::any_of(fields.begin(), fields.end(), [](const tNumberField* field) { return field->HasTypedText(); });
 }
 
 bool tPropertyPanels::CommitPendingEdit() {
   const QGroupBox* panel = ShownPanel();
   if (!panel) return true;
-  for (QSpinBox* field : EditableFields(*panel)) {
-    if (!HasTypedText(*field)) continue;
-    if (!field->hasAcceptableInput()) {
-      MarkRefused(field, QStringLiteral("\"%1\" is not a value of this field: type a whole number from %2 to %3.")
-                             .arg(field->cleanText(), field->locale().toString(field->minimum()),
-                                  field->locale().toString(field->maximum())));
-      return false;
-    }
-    field->interpretText();  // the field's change handler makes the edit
-  }
+  // The field's change handler makes the edit; refused text stops the command at the field.
+  for (tNumberField* field : EditableFields(*panel))
+    if (!field->CommitTypedText()) return false;
   return true;
 }
 

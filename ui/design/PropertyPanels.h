@@ -45,7 +45,7 @@ class tPropertyPanels final : public QObject {
   // True while a field of the panel shown holds typed text not yet committed.
   bool HasPendingEdit() const;
   // Commits the typed text of the panel shown, as Enter would; text that is no value of its
-  // field is refused: the field is marked (MarkRefused), focused, and false comes back so that
+  // field is refused: the field is marked with the reason, focused, and false comes back so that
   // the command that asked does not go on. The document asks this before every command.
   bool CommitPendingEdit();
 
