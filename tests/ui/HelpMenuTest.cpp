@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -17,7 +18,9 @@
 
 #include "HelpMenu.h"
 #include "InstalledData.h"
+#include "SailHandling.h"
 #include "SceneViewer.h"
+#include "Situation.h"
 #include "ShipViewerFixture.h"
 #include "TreeKeys.h"
 #include "ViewKeys.h"
@@ -65,12 +68,23 @@ class HelpMenuTest : public ShipViewerTest {};
 }  // namespace
 
 // Each key that is no menu shortcut goes to the view's focus holder, from a state in which any
-// action would show: cameras away from where they start, bars off zero and off their ends.
+// action would show: cameras away from where they start, bars off zero and off their ends, each
+// manoeuvre row on a group that reefs, with one reef taken in wherever a sail has one.
 TEST_F(HelpMenuTest, KeysAndMouseListsExactlyTheKeysTheViewActsOn) {
   CopySample(QStringLiteral("Brig.ship"), QStringLiteral("Knorr.ship"));
   TdlgShipViewer& window = Start();
   ASSERT_TRUE(ShowActive(window));
   tSimulationControl& simulation = window.Simulation();
+  tShip& ship = *window.Document().Ship();
+  int row = 0;
+  for (QComboBox* list : {simulation.cbObject1, simulation.cbObject2, simulation.cbObject3}) {
+    int group = 0;
+    for (int reefing = 0; group < static_cast<int>(ship.SailGroups.size()); ++group)
+      if (SailGroupReefCount(ship, group) > 0 && reefing++ == row) break;
+    list->setCurrentIndex(ship.SailCount() + group);
+    simulation.cbObjectChange(list);
+    ++row;
+  }
   for (const QSlider* bar : {simulation.tbObject1, simulation.tbObject2, simulation.tbObject3, simulation.tbRudder})
     ASSERT_TRUE(bar->isEnabled());  // every row has something to trim
 
@@ -90,6 +104,7 @@ TEST_F(HelpMenuTest, KeysAndMouseListsExactlyTheKeysTheViewActsOn) {
                                                                  tCameras::TrackingMaxDistance);
       for (QSlider* bar : {simulation.tbObject1, simulation.tbObject2, simulation.tbObject3, simulation.tbRudder})
         bar->setValue(10);
+      for (const auto& sail : ship.Sails) SetSailReefState(*sail, IsValidReefState(*sail, 1) ? 1 : 0);
       const tViewState before = StateOf(window);
       QKeyEvent press(QEvent::KeyPress, key, modifiers);
       QApplication::sendEvent(window.View().tbDummy, &press);

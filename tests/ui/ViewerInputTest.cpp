@@ -1,15 +1,16 @@
-// Input to the 3D view: the camera keys, the wheel and mouse-look, with the rules that keep them
-// out of the way: keys act only while the focus is in the view, the wheel only over it,
-// mouse-look cannot stick, and with no ship shown a click or drag does nothing.
+// Input to the 3D view: the camera and sailing keys, the wheel and mouse-look, with the rules that
+// keep them out of the way: keys act wherever the user is not typing and leave a control the keys
+// it moves by, the wheel acts only over the view, mouse-look cannot stick, and with no ship shown
+// a click or drag does nothing.
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -20,6 +21,9 @@
 #include <memory>
 
 #include "FrameClock.h"
+#include "SailHandling.h"
+#include "SailsPanel.h"
+#include "Situation.h"
 #include "SceneViewer.h"
 #include "ShipViewerFixture.h"
 
@@ -253,68 +257,189 @@ TEST_F(ViewerInputTest, TrimKeysLeaveTheKeypadDigitsAndBarsThatTrimNothing) {
   EXPECT_EQ(window.Simulation().tbObject3->value(), 0);
 }
 
-// --- Keys go to the view only while the user is not typing
+// --- Sailing keys act wherever the user is not typing
 
 namespace {
 
+QWidget* OnPage(TdlgShipViewer& window, const char* page, QWidget* control) {
+  Find<QTabWidget>(window, "PageControl2")->setCurrentWidget(Find<QWidget>(window, page));
+  return control;
+}
+
 struct FocusCase {
   const char* name;
-  // Makes the focused control (a child of the window when it makes one) and types into it.
-  std::function<QWidget*(TdlgShipViewer&)> make;
-  std::function<void(QWidget*)> check;  // what the keys did there
+  // The control the keys go to, made when the window has none such, on a page in view.
+  std::function<QWidget*(TdlgShipViewer&)> focus;
+  bool trims;   // A: the first manoeuvre bar 5 degrees more
+  bool turns;   // Left: the free camera to the left
+  bool pauses;  // Space: the stopped ship runs
 };
 
 class KeyFocusTest : public ViewerInputTest, public ::testing::WithParamInterface<FocusCase> {};
 
 }  // namespace
 
-TEST_P(KeyFocusTest, KeysInAnotherControlDoWhatTheyDoThere) {
+TEST_P(KeyFocusTest, SailingKeysActUnlessTheFocusTypesOrMovesByThem) {
   const FocusCase& c = GetParam();
   TdlgShipViewer& window = ShowKnorr();
-  QWidget* control = c.make(window);
+  tSimulationControl& simulation = window.Simulation();
+  QWidget* control = c.focus(window);
   control->show();
-  control->setFocus();
-  ASSERT_TRUE(control->hasFocus());
-  for (Qt::Key key : {Qt::Key_W, Qt::Key_A, Qt::Key_S, Qt::Key_A, Qt::Key_1, Qt::Key_Left, Qt::Key_Down, Qt::Key_PageUp,
-                      Qt::Key_Home})
-    Type(key);
-  c.check(control);
-  for (const QSlider* bar : {window.Simulation().tbObject1, window.Simulation().tbObject2, window.Simulation().tbObject3, window.Simulation().tbRudder})
-    EXPECT_EQ(bar->value(), 0) << bar->objectName().toStdString();
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
-  EXPECT_EQ(window.View().GLScene1.dcCamFree.Direction(), QVector3D(1, 0, 0));
+  if (QApplication::focusWidget() != control) control->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), control);
+  ASSERT_TRUE(simulation.tbObject1->isEnabled());
+  const QVector3D rig = window.View().GLScene1.dcCamFree.Position();
+
+  Type(Qt::Key_A);
+  EXPECT_EQ(simulation.tbObject1->value(), c.trims ? 5 : 0);
+  EXPECT_NEAR(window.Document().Ship()->SailGroups[0].front()->AngleDeg(), c.trims ? 5.0 : 0.0, 1e-9);
+  Type(Qt::Key_Left);
+  EXPECT_EQ(!Near(window.View().GLScene1.dcCamFree.Position(), rig), c.turns);
+  // Space on the Stop button would leave the ship stopped: here it pauses, or it does nothing.
+  Type(Qt::Key_Space);
+  EXPECT_EQ(simulation.Running(), c.pauses);
+  EXPECT_EQ(QApplication::focusWidget(), control);  // the keys took the focus nowhere
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, KeyFocusTest,
     ::testing::Values(
-        FocusCase{"EditField", [](TdlgShipViewer& w) -> QWidget* { return new QLineEdit(Find<QWidget>(w, "tabShip")); },
-                  [](QWidget* control) {
-                    auto* edit = static_cast<QLineEdit*>(control);
-                    EXPECT_EQ(edit->text(), QStringLiteral("wasa1"));
-                    EXPECT_EQ(edit->cursorPosition(), 0);  // Left, then Home
-                  }},
+        FocusCase{"View", [](TdlgShipViewer& w) -> QWidget* { return w.View().tbDummy; }, true, true, true},
+        FocusCase{"StopButton",
+                  [](TdlgShipViewer& w) { return OnPage(w, "tabSimulation", w.Simulation().btStop); }, true, true, true},
+        // The arrow moves the bar back by its own step: the slider's, not the camera's.
+        FocusCase{"TrimBar", [](TdlgShipViewer& w) { return OnPage(w, "tabSimulation", w.Simulation().tbObject1); },
+                  true, false, true},
+        FocusCase{"TrimList", [](TdlgShipViewer& w) { return OnPage(w, "tabSimulation", w.Simulation().cbObject1); },
+                  true, false, true},
+        FocusCase{"SailsPageBar", [](TdlgShipViewer& w) { return OnPage(w, "tabSails", w.Sails().tbBraceAll); }, true,
+                  false, true},
+        // Away from the sailing controls Space does what it does there.
+        FocusCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.Tree().treeShip; }, true, false, false},
+        FocusCase{"EditField",
+                  [](TdlgShipViewer& w) { return OnPage(w, "tabSimulation", new QLineEdit(Find<QWidget>(w, "tabSimulation"))); },
+                  false, false, false},
         FocusCase{"SpinBox",
                   [](TdlgShipViewer& w) -> QWidget* {
                     auto* spin = new QSpinBox(Find<QWidget>(w, "tabShip"));
                     spin->setRange(-100, 100);
                     return spin;
                   },
-                  [](QWidget* control) { EXPECT_NE(static_cast<QSpinBox*>(control)->value(), 0); }},
-        FocusCase{"List",
-                  [](TdlgShipViewer& w) -> QWidget* {
-                    auto* list = new QListWidget(Find<QWidget>(w, "tabShip"));
-                    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
-                    list->setCurrentRow(2);
-                    return list;
+                  false, false, false},
+        FocusCase{"EditableList",
+                  [](TdlgShipViewer& w) {
+                    auto* list = new QComboBox(Find<QWidget>(w, "tabSimulation"));
+                    list->setEditable(true);
+                    return OnPage(w, "tabSimulation", list);
                   },
-                  [](QWidget* control) { EXPECT_EQ(static_cast<QListWidget*>(control)->currentRow(), 0); }},
-        FocusCase{"Tree", [](TdlgShipViewer& w) -> QWidget* { return w.Tree().treeShip; },
-                  [](QWidget* control) {
-                    auto* tree = static_cast<QTreeWidget*>(control);
-                    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
-                  }}),
+                  false, false, false},
+        FocusCase{"TreeNameEditor",
+                  [](TdlgShipViewer& w) -> QWidget* {
+                    QTreeWidget& tree = *w.Tree().treeShip;
+                    tree.setFocus();
+                    tree.setCurrentItem(tree.topLevelItem(0));
+                    QTest::keyClick(&tree, Qt::Key_F2);
+                    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    EXPECT_NE(editor, nullptr);
+                    return editor ? static_cast<QWidget*>(editor) : &tree;
+                  },
+                  false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ViewerInputTest, ArrowsOnASliderMoveTheSliderAndTheLettersTrim) {
+  TdlgShipViewer& window = ShowKnorr();
+  QSlider& bar = *window.Simulation().tbObject1;
+  OnPage(window, "tabSimulation", &bar)->setFocus();
+  const QVector3D rig = window.View().GLScene1.dcCamFree.Position();
+  Type(Qt::Key_Right);
+  Type(Qt::Key_Right);
+  EXPECT_EQ(bar.value(), 2);  // the slider's single step
+  Type(Qt::Key_PageUp);
+  EXPECT_EQ(bar.value(), 2 + bar.pageStep());
+  Type(Qt::Key_D);
+  EXPECT_EQ(bar.value(), 2 + bar.pageStep() - 5);
+  EXPECT_NEAR(window.Document().Ship()->SailGroups[0].front()->AngleDeg(), bar.value(), 1e-9);
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), rig));
+}
+
+// --- Reef, furl and pause keys
+
+TEST_F(ViewerInputTest, ReefAndFurlKeysWorkTheCurrentRowsSailsAndTheViewDrawsThem) {
+  CopySample(QStringLiteral("Frigate.ship"), QStringLiteral("Knorr.ship"));
+  TdlgShipViewer& window = Show(Start());
+  tShip& ship = *window.Document().Ship();
+  tSimulationControl& simulation = window.Simulation();
+  // The fore topsail (three reefs) and its studding sails (none).
+  const int topsails = 5;
+  const std::vector<tSail*> sails = ship.SailGroups[topsails];
+  const tSail& topsail = *sails.front();
+  ASSERT_EQ(topsail.ReefCount, 3);
+  ASSERT_GE(sails.size(), 2u);
+  std::vector<const tPolygon*> drawn;
+  for (const tSail* sail : sails)
+    for (std::size_t i = 0; i < ship.Sails.size(); ++i)
+      if (ship.Sails[i].get() == sail) drawn.push_back(window.View().ShipObject->SailObjects[i]);
+  const auto drawing = [&drawn] {
+    std::vector<std::vector<QVector3D>> nodes;
+    for (const tPolygon* polygon : drawn) nodes.push_back(polygon->Nodes());
+    return nodes;
+  };
+  const auto set = drawing();
+
+  // Picking the group in the second row makes that row the keys' row.
+  simulation.cbObject2->setCurrentIndex(ship.SailCount() + topsails);
+  simulation.cbObjectChange(simulation.cbObject2);
+  EXPECT_EQ(simulation.KeyRow(), 2);
+  EXPECT_TRUE(simulation.cbObject2->font().bold());
+  EXPECT_FALSE(simulation.cbObject1->font().bold());
+  window.View().tbDummy->setFocus();
+
+  struct tStep {
+    Qt::Key Key;
+    int State;  // the topsail's after the key
+  };
+  const tStep steps[] = {{Qt::Key_R, 1}, {Qt::Key_R, 2}, {Qt::Key_R, 3}, {Qt::Key_R, FurledReefState},
+                         {Qt::Key_R, FurledReefState}, {Qt::Key_T, 3}, {Qt::Key_G, 0}, {Qt::Key_T, 0},
+                         {Qt::Key_F, FurledReefState}, {Qt::Key_G, 0}};
+  for (const tStep& step : steps) {
+    const std::string what = QKeySequence(step.Key).toString().toStdString() + " to " + std::to_string(step.State);
+    Type(step.Key);
+    EXPECT_EQ(topsail.ReefState, step.State) << what;
+    for (const tSail* sail : sails)
+      EXPECT_EQ(sail->ReefState, step.State == FurledReefState ? FurledReefState : std::min(step.State, sail->ReefCount))
+          << what << " " << sail->Name;
+    // Drawn shorter or furled, and whole again when set; the Sails page shows the same.
+    const auto now = drawing();
+    EXPECT_EQ(now.front() == set.front(), step.State == 0) << what;
+    EXPECT_EQ(now.back() == set.back(), step.State != FurledReefState) << what;
+    EXPECT_EQ(window.Sails().RowOfGroup(topsails)->Reef->currentData().toInt(), step.State) << what;
+  }
+
+  // A trim key makes its own row the keys' row.
+  Type(Qt::Key_A);
+  EXPECT_EQ(simulation.KeyRow(), 1);
+  Type(Qt::Key_F);
+  EXPECT_EQ(SailGroupReefState(ship, tSimulationControl::TrimTarget(simulation.tbObject1)), FurledReefState);
+  EXPECT_EQ(topsail.ReefState, 0);
+}
+
+TEST_F(ViewerInputTest, SpacePausesTheRunAndRunsOn) {
+  TdlgShipViewer& window = ShowKnorr();
+  tSimulationControl& simulation = window.Simulation();
+  OnPage(window, "tabSimulation", simulation.btRun)->setFocus();
+  Type(Qt::Key_Space);
+  ASSERT_TRUE(simulation.Running());
+  simulation.CadencerProgress(0.5, 0.0);
+  const double time = simulation.RunTime();
+  ASSERT_GT(time, 0.0);
+  Type(Qt::Key_Space);
+  EXPECT_FALSE(simulation.Running());
+  EXPECT_TRUE(simulation.btStop->isChecked());
+  window.View().tbDummy->setFocus();
+  Type(Qt::Key_Space);
+  EXPECT_TRUE(simulation.Running());
+  EXPECT_EQ(simulation.RunTime(), time);  // on from where it stopped, not afresh
+}
 
 TEST_F(ViewerInputTest, KeysWithCtrlOrAltAndTabAreLeftToTheWindow) {
   TdlgShipViewer& window = ShowKnorr();

@@ -134,6 +134,7 @@ void tSimulationControl::cbObjectChange(QComboBox* Sender) {
   const int row = Sender->property("Tag").toInt();
   const int index = Sender->currentIndex();
   if (row < 1 || row > 3 || index < 0) return;
+  SetKeyRow(row);
   QSlider& bar = *TrimBar(row);
   mFillingControls = true;
   if (ListedSail(*Sender, index)) {
@@ -195,19 +196,35 @@ void tSimulationControl::tbObjectChange(QSlider* Sender) {
       return;
     }
   }
-  // Every row shows the trims as they now are: a sail in two rows, a limit the model set.
-  ShowTrueTrims();
-  emit TrimsChanged();
-  mView.ShipObject->UpdateParts();
-  mView.UpdateInstruments();
-  mView.RefreshOverlays();
-  mView.glsViewer->update();
+  ShowSailsWorked();
+}
+
+void tSimulationControl::OnSailingKey(const tViewKey& Key) {
+  switch (Key.Action) {
+    case tViewKeyAction::TrimMore:
+    case tViewKeyAction::TrimZero:
+    case tViewKeyAction::TrimLess:
+      MoveTrimBar(Key);
+      break;
+    case tViewKeyAction::ReefMore:
+    case tViewKeyAction::ReefLess:
+    case tViewKeyAction::Furl:
+    case tViewKeyAction::SetSail:
+      ReefKeyRow(Key);
+      break;
+    case tViewKeyAction::Pause:
+      acPause->trigger();  // nothing without a ship: the action is disabled then
+      break;
+    default:
+      break;
+  }
 }
 
 void tSimulationControl::MoveTrimBar(const tViewKey& Key) {
   if (!mView.ShipShown()) return;
   QSlider* const bars[] = {tbObject1, tbObject2, tbObject3, tbRudder};
   QSlider* bar = bars[static_cast<int>(Key.Bar)];
+  if (bar != tbRudder) SetKeyRow(static_cast<int>(Key.Bar) + 1);
   if (!bar->isEnabled()) return;  // its row trims nothing
   // The bar's range clamps, its change handler applies.
   switch (Key.Action) {
@@ -216,4 +233,46 @@ void tSimulationControl::MoveTrimBar(const tViewKey& Key) {
     case tViewKeyAction::TrimLess: bar->setValue(bar->value() - Key.StepDeg); break;
     default: break;
   }
+}
+
+void tSimulationControl::ReefKeyRow(const tViewKey& Key) {
+  if (!mView.ShipShown()) return;
+  tShip& ship = *mDocument.Ship();
+  const int direction = Key.Action == tViewKeyAction::ReefLess ? -1 : 1;
+  const auto stateFor = [&Key](int next) {
+    if (Key.Action == tViewKeyAction::Furl) return FurledReefState;
+    if (Key.Action == tViewKeyAction::SetSail) return 0;
+    return next;
+  };
+  const int target = TrimTarget(TrimBar(mKeyRow));
+  bool worked = false;
+  if (target >= 0) {
+    // A group the ship no longer has changes nothing.
+    worked = target < static_cast<int>(ship.SailGroups.size()) &&
+             SetSailGroupReefState(ship, target, stateFor(NextSailGroupReefState(ship, target, direction)));
+  } else if (target >= -3) {
+    const QComboBox& list = *TrimList(-target);
+    if (tSail* sail = ListedSail(list, list.currentIndex()))
+      worked = SetSailReefState(*sail, stateFor(NextSailReefState(*sail, direction)));
+  }
+  if (worked) ShowSailsWorked();
+}
+
+void tSimulationControl::SetKeyRow(int row) {
+  mKeyRow = row;
+  for (int r = 1; r <= 3; ++r) {
+    QFont font = TrimList(r)->font();
+    font.setBold(r == row);
+    TrimList(r)->setFont(font);
+  }
+}
+
+void tSimulationControl::ShowSailsWorked() {
+  // Every row shows the trims as they now are: a sail in two rows, a limit the model set.
+  ShowTrueTrims();
+  emit TrimsChanged();
+  mView.ShipObject->UpdateParts();
+  mView.UpdateInstruments();
+  mView.RefreshOverlays();
+  mView.glsViewer->update();
 }

@@ -63,8 +63,12 @@ class tSimulationControl final : public QObject {
   // that sail group.
   static constexpr int NoTrimTarget = -99;
   static int TrimTarget(const QSlider* bar);
-  // A trim or rudder key of the 3D view's key table (ViewKeys.h): its bar up, to zero or down.
-  void MoveTrimBar(const tViewKey& Key);
+  // A sailing key of the key table (ViewKeys.h) that is no camera key: a trim or rudder bar up,
+  // to zero or down; the key row's sails reefed, furled or set; the run paused or run on.
+  void OnSailingKey(const tViewKey& Key);
+  // The trim row (1..3) the reef and furl keys work: the last one trimmed or picked. Its list
+  // shows bold.
+  int KeyRow() const { return mKeyRow; }
   // Frames run while a mouse button is held in the view, also when stopped; the release gives
   // the clock back to Run's state.
   void HoldFrames(bool held);
@@ -182,6 +186,13 @@ class tSimulationControl final : public QObject {
   QComboBox* TrimList(int row) const;
   QLabel* TrimLabel(int row) const;
   static void SetTrimTarget(QSlider* bar, int target);
+  // A trim or rudder key: its bar up, to zero or down.
+  void MoveTrimBar(const tViewKey& Key);
+  // A reef, furl or set key on what the key row targets, through the ship's reef states.
+  void ReefKeyRow(const tViewKey& Key);
+  void SetKeyRow(int row);
+  // The view, the instruments and the other sail controls after the sails were worked here.
+  void ShowSailsWorked();
   // Enables each trim bar whose row targets something.
   void UpdateTrimBars();
   // The sail the list's entry refers to, when it is one of the current ship's sails.
@@ -209,4 +220,5 @@ class tSimulationControl final : public QObject {
   // The ship has sailed since the run began: the Situation's motion bars wait for Reset.
   bool mMoved = false;
   bool mCapsized = false;
+  int mKeyRow = 1;
 };

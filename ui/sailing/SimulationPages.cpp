@@ -77,7 +77,8 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   acStop = action("acStop", QStringLiteral("&Stop"), Qt::Key_F10);
   acStep = action("acStep", QStringLiteral("Ste&p"), Qt::Key_F8);
   acReset = action("acReset", QStringLiteral("R&eset"), QKeySequence(Qt::CTRL | Qt::Key_F9));
-  // Stops a run or runs on, as the user presses it again; Space does the same in the view.
+  // Stops a run or runs on, as the user presses it again; Space does the same from the view or a
+  // sailing control.
   acPause = action("acPause", QStringLiteral("P&ause"), Qt::Key_Pause);
   // Run and Stop are one radio group; Stop is down at start.
   auto* runGroup = new QActionGroup(this);
@@ -215,6 +216,10 @@ void tSimulationControl::CreatePages(QWidget& situationPage, QWidget& simulation
   manoeuvre->addWidget(lblRudder, 3, 2);
   manoeuvre->setColumnStretch(0, 2);
   manoeuvre->setColumnStretch(1, 3);
+  // The row the user trims last is the one the reef keys work.
+  for (int row = 1; row <= 3; ++row)
+    connect(TrimBar(row), &QAbstractSlider::actionTriggered, this, [this, row] { SetKeyRow(row); });
+  SetKeyRow(1);
   connect(tbObject1, &QSlider::valueChanged, this, &tSimulationControl::tbObject1Change);
   connect(tbObject2, &QSlider::valueChanged, this, &tSimulationControl::tbObject2Change);
   connect(tbObject3, &QSlider::valueChanged, this, &tSimulationControl::tbObject3Change);

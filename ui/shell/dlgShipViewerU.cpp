@@ -205,7 +205,8 @@ void TdlgShipViewer::WireParts() {
   connect(mPlans.get(), &tPlanDrawings::PartClicked, mTree.get(), &tTreeEditor::SelectPart);
   connect(mCameras.get(), &tCameras::PartClicked, mTree.get(), &tTreeEditor::SelectPart);
   connect(panels.btRebuild, &QAbstractButton::clicked, mView.get(), &tShipView::btRebuildClick);
-  connect(mCameras.get(), &tCameras::TrimKey, &simulation, &tSimulationControl::MoveTrimBar);
+  connect(mCameras.get(), &tCameras::SailingKey, &simulation, &tSimulationControl::OnSailingKey);
+  for (QWidget* page : {tabEnvironment, tabSimulation, tabSails}) mCameras->AddSailingControls(*page);
   connect(mCameras.get(), &tCameras::MouseLookStarted, &simulation, [&simulation] { simulation.HoldFrames(true); });
   connect(mCameras.get(), &tCameras::MouseLookEnded, &simulation, [&simulation] { simulation.HoldFrames(false); });
   connect(mCameras.get(), &tCameras::FrameWanted, simulation.Cadencer, &tCadencer::FrameNow);

@@ -3,18 +3,27 @@
 
 #include "Cameras.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 
 #include "NamedWidget.h"
@@ -44,6 +53,33 @@ class tEventHook final : public QObject {
 bool IsViewKey(const QKeyEvent& key) {
   if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
   return key.key() != Qt::Key_Tab && key.key() != Qt::Key_Backtab;
+}
+
+// Where the user types: every key without Ctrl or Alt is text there.
+bool IsTextEntry(const QWidget& widget) {
+  if (const auto* list = qobject_cast<const QComboBox*>(&widget)) return list->isEditable();
+  return qobject_cast<const QLineEdit*>(&widget) || qobject_cast<const QAbstractSpinBox*>(&widget) ||
+         qobject_cast<const QTextEdit*>(&widget) || qobject_cast<const QPlainTextEdit*>(&widget) ||
+         qobject_cast<const QKeySequenceEdit*>(&widget);
+}
+
+// The arrow, page and Home/End keys a slider, a list, a tab bar or a radio button moves by.
+bool MovesBy(const QWidget& widget, int key) {
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return qobject_cast<const QAbstractSlider*>(&widget) || qobject_cast<const QAbstractScrollArea*>(&widget) ||
+             qobject_cast<const QComboBox*>(&widget) || qobject_cast<const QTabBar*>(&widget) ||
+             qobject_cast<const QRadioButton*>(&widget);
+    default:
+      return false;
+  }
 }
 
 constexpr int WheelStep = 120;  // eighths of a degree: one notch of an ordinary wheel
@@ -114,17 +150,8 @@ tCameras::tCameras(tShipView& view, QWidget& optionsPage, QWidget& window)
   connect(viewer, &tSceneViewer::MouseLeave, this, &tCameras::glsViewerMouseLeave);
 
   QSlider* focusHolder = mView.tbDummy;
-  mInputHook = std::make_unique<tEventHook>([this, viewer, focusHolder](QObject* watched, QEvent* event) {
+  mInputHook = std::make_unique<tEventHook>([this, viewer](QObject* watched, QEvent* event) {
     switch (event->type()) {
-      case QEvent::KeyPress: {
-        if (watched != focusHolder && watched != viewer) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!IsViewKey(*key)) return false;
-        OnKeyDown(key);
-        return true;  // no control of the view reacts to the key itself
-      }
-      case QEvent::KeyRelease:
-        return (watched == focusHolder || watched == viewer) && IsViewKey(*static_cast<QKeyEvent*>(event));
       case QEvent::Wheel:
         // Turns elsewhere scroll what they are over; the event goes on unhandled.
         if (watched == viewer) FormMouseWheel(static_cast<QWheelEvent*>(event));
@@ -141,11 +168,43 @@ tCameras::tCameras(tShipView& view, QWidget& optionsPage, QWidget& window)
   });
   for (QObject* watched : {static_cast<QObject*>(viewer), static_cast<QObject*>(focusHolder), static_cast<QObject*>(&mWindow)})
     watched->installEventFilter(mInputHook.get());
+
+  // The keys are taken before the focused control sees them, wherever it is in the window.
+  mKeyHook = std::make_unique<tEventHook>([this, viewer, focusHolder](QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool acts = false;
+    if (watched == viewer || watched == focusHolder) {
+      // No control of the view reacts to a key itself.
+      if (!IsViewKey(*key)) return false;
+      acts = true;
+    } else {
+      // An unused key goes on from the focus to its parents: the focus alone decides.
+      const auto* widget = qobject_cast<const QWidget*>(watched);
+      if (!widget || widget != QApplication::focusWidget() || widget->window() != &mWindow) return false;
+      acts = ActsIn(*widget, *key);
+    }
+    if (acts && event->type() == QEvent::KeyPress) OnKeyDown(static_cast<QKeyEvent*>(event));
+    return acts;
+  });
+  QCoreApplication::instance()->installEventFilter(mKeyHook.get());
 }
 
 tCameras::~tCameras() {
+  QCoreApplication::instance()->removeEventFilter(mKeyHook.get());
   for (QObject* watched : {static_cast<QObject*>(mView.glsViewer), static_cast<QObject*>(mView.tbDummy), static_cast<QObject*>(&mWindow)})
     watched->removeEventFilter(mInputHook.get());
+}
+
+void tCameras::AddSailingControls(QWidget& page) { mSailingPages.push_back(&page); }
+
+bool tCameras::ActsIn(const QWidget& focus, const QKeyEvent& key) const {
+  const tViewKey* entry = FindViewKey(key);
+  if (!entry || IsTextEntry(focus) || MovesBy(focus, key.key())) return false;
+  // Elsewhere Space presses the focused button or ticks the box.
+  if (entry->Action == tViewKeyAction::Pause)
+    return std::any_of(mSailingPages.begin(), mSailingPages.end(), [&focus](const QWidget* page) { return page->isAncestorOf(&focus); });
+  return true;
 }
 
 bool tCameras::IsTrackingCamera() const { return acCamTracking->isChecked(); }
@@ -355,7 +414,7 @@ void tCameras::OnKeyDown(QKeyEvent* Key) {
       ResetCurrentCamera();
       break;
     default:
-      emit TrimKey(*entry);
+      emit SailingKey(*entry);
       return;
   }
   mView.glsViewer->update();

@@ -5,14 +5,17 @@
 // "3D view" page with the a-loft and satellite views, mouse-look while a button is held in the
 // view, the wheel, and the keys of the view.
 //
-// Keys reach OnKeyDown only while the keyboard focus is in the view (the viewer or its focus
-// holder tbDummy), and act only through the view's key table (ViewKeys.h): camera keys here,
-// the others go out as TrimKey (the window hands them to the manoeuvre rows). In an edit field, a spin box, a list or the tree every key does what
-// it does there. Keys held with Ctrl, Alt or Meta, and Tab, are left to the shortcuts and the focus chain.
+// The sailing keys (ViewKeys.h) act wherever in the window the keyboard focus is not in a text
+// entry (a line edit, a spin box, an editable list, the tree's name editor): camera keys here,
+// the others go out as SailingKey (the window hands them to the simulation). A slider, a list, a
+// tab bar or a radio button keeps the arrow, page and Home/End keys it moves by (the view's own
+// focus holder excepted); Space pauses only from the view or a sailing control. Keys held with
+// Ctrl, Alt or Meta, and Tab, are left to the shortcuts and the focus chain.
 
 #include <QObject>
 #include <QPointF>
 #include <memory>
+#include <vector>
 
 #include "Navigation.h"
 
@@ -57,6 +60,9 @@ class tCameras final : public QObject {
   // Mouse-look moves the screen's pointer; a test hands in one of its own, so that no test moves
   // the real pointer. Ends mouse-look if it is on.
   void SetViewerPointer(std::unique_ptr<tPointer> pointer);
+  // A page of sailing controls (the Situation, Simulation and Sails pages): Space pauses from
+  // any control on it that is no text entry, as from the view.
+  void AddSailingControls(QWidget& page);
 
  signals:
   // Mouse-look began: frames must run while the button is held, also when stopped.
@@ -65,8 +71,8 @@ class tCameras final : public QObject {
   void MouseLookEnded();
   // The view must follow the mouse at once, without waiting for the idle loop.
   void FrameWanted();
-  // A key of the view that is no camera key: the trim and rudder keys.
-  void TrimKey(const tViewKey& key);
+  // A sailing key that is no camera key: trim, rudder, reef, furl and pause.
+  void SailingKey(const tViewKey& key);
   // A click (the left button pressed and released without moving past the drag distance) on a
   // part of the ship in the view.
   void PartClicked(const tShipPart* part);
@@ -88,7 +94,7 @@ class tCameras final : public QObject {
   // pointer anew.
   void ApplyMouseLook();
   void FormMouseWheel(QWheelEvent* Event);
-  // The 3D view's keys, by the key table: camera keys here, the others out as TrimKey.
+  // A sailing key, by the key table: camera keys here, the others out as SailingKey.
   void OnKeyDown(QKeyEvent* Key);
 
  private:
@@ -102,6 +108,10 @@ class tCameras final : public QObject {
   int mWheelRemainder = 0;  // eighths of a degree not yet turned into wheel steps
   bool mLeftPressed = false;  // the left button went down in the view and is held
   QPointF mLeftPressAt;       // where it went down
-  // The view's event filter; goes before the members it uses.
+  std::vector<QWidget*> mSailingPages;  // children of the window, as long-lived as it
+  // Whether a key pressed in `focus` is a sailing key that acts there.
+  bool ActsIn(const QWidget& focus, const QKeyEvent& key) const;
+  // The view's event filter and the application's key filter; go before the members they use.
   std::unique_ptr<QObject> mInputHook;
+  std::unique_ptr<QObject> mKeyHook;
 };

@@ -8,6 +8,7 @@ namespace {
 
 constexpr char Camera[] = "3D view: camera";
 constexpr char Manoeuvre[] = "3D view: manoeuvre";
+constexpr char Sailing[] = "3D view: sails and run";
 
 constexpr std::array Keys = {
     tViewKey{Qt::Key_Up, tViewKeyAction::CameraForward, Camera, "Free camera ahead; tracking camera higher"},
@@ -29,6 +30,11 @@ constexpr std::array Keys = {
     tViewKey{Qt::Key_C, tViewKeyAction::TrimMore, Manoeuvre, "Rudder 1\u00B0 more", tManoeuvreBar::Rudder, 1},
     tViewKey{Qt::Key_X, tViewKeyAction::TrimZero, Manoeuvre, "Rudder to 0\u00B0", tManoeuvreBar::Rudder},
     tViewKey{Qt::Key_Y, tViewKeyAction::TrimLess, Manoeuvre, "Rudder 1\u00B0 less", tManoeuvreBar::Rudder, 1},
+    tViewKey{Qt::Key_R, tViewKeyAction::ReefMore, Sailing, "Reef the current manoeuvre row's sails once more, furled after the last reef (the current row: the one last trimmed or picked, its list in bold)"},
+    tViewKey{Qt::Key_T, tViewKeyAction::ReefLess, Sailing, "Shake out one reef of the current manoeuvre row's sails"},
+    tViewKey{Qt::Key_F, tViewKeyAction::Furl, Sailing, "Furl the current manoeuvre row's sails"},
+    tViewKey{Qt::Key_G, tViewKeyAction::SetSail, Sailing, "Set the current manoeuvre row's sails full"},
+    tViewKey{Qt::Key_Space, tViewKeyAction::Pause, Sailing, "Pause the run, or run on (from the view or a sailing control)"},
 };
 
 constexpr std::array Gestures = {

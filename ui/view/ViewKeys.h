@@ -1,12 +1,13 @@
 #pragma once
-// The keys of the 3D view, in one table: the view's key handlers (tCameras::OnKeyDown,
-// tSimulationControl::MoveTrimBar) act on a key only through it, and Help > Keys and mouse lists
+// The sailing keys of the window, in one table: the key handlers (tCameras::OnKeyDown,
+// tSimulationControl::OnSailingKey) act on a key only through it, and Help > Keys and mouse lists
 // it, so the two cannot drift apart. A new key is one more line in ViewKeys.cpp and one more
 // case where its action is carried out.
 //
-// The keys work while the keyboard focus is in the view. Keys held with Ctrl, Alt or Meta, and
-// Tab, belong to the window's shortcuts and the focus chain; the digits count from the main
-// keyboard only.
+// The keys work wherever the keyboard focus is not in a text entry (tCameras says where exactly:
+// a slider or a list keeps the arrows it moves by; Space pauses only from the view or a sailing
+// control). Keys held with Ctrl, Alt or Meta, and Tab, belong to the window's shortcuts and the
+// focus chain; the digits count from the main keyboard only.
 
 #include <Qt>
 #include <span>
@@ -24,6 +25,11 @@ enum class tViewKeyAction {
   TrimMore,       // a manoeuvre bar by StepDeg more
   TrimZero,       // a manoeuvre bar to 0
   TrimLess,       // a manoeuvre bar by StepDeg less
+  Pause,          // stops a run or runs on
+  ReefMore,       // the current manoeuvre row's sails one reef more (furled after the last reef)
+  ReefLess,       // the current manoeuvre row's sails one reef less (a furled sail set at its last reef)
+  Furl,           // the current manoeuvre row's sails furled
+  SetSail,        // the current manoeuvre row's sails set full
 };
 
 // The manoeuvre bars the trim keys move, as tSimulationControl holds them.
