@@ -22,6 +22,7 @@ class tYesPrompter final : public tPrompter {
   std::optional<QString> ChooseFile(QFileDialog&) override { return std::nullopt; }
   QMessageBox::StandardButton AskSaveChanges(QWidget*, const QString&) override { return QMessageBox::Discard; }
   QMessageBox::StandardButton AskRecover(QWidget*, const QString&) override { return QMessageBox::Discard; }
+  std::optional<qsizetype> ChooseStartShip(QWidget*, const QStringList&) override { return std::nullopt; }
 };
 
 struct tFrigateTree {

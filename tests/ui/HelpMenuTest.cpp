@@ -177,17 +177,26 @@ TEST_F(HelpMenuTest, KeysAndMouseShowsEveryShortcutOfTheWindowGrouped) {
 TEST(InstalledDataTest, FoundBesideTheProgramWhereThePackagePutsThem) {
   QTemporaryDir prefix;
   ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
-  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/velaquin/ships")));
+  ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/velaquin/ships/replicas")));
   ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/doc/velaquin")));
-  for (const QString name : {"share/velaquin/ships/Knorr.ship", "share/velaquin/ships/Cog.ship",
-                             "share/velaquin/ships/notes.txt", "share/doc/velaquin/user-guide.html"}) {
+  for (const QString name : {"share/velaquin/ships/Knorr.ship", "share/velaquin/ships/replicas/Leda.ship",
+                             "share/velaquin/ships/Cog.ship", "share/velaquin/ships/notes.txt",
+                             "share/doc/velaquin/user-guide.html"}) {
     QFile file(prefix.filePath(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   const QString program = prefix.filePath(QStringLiteral("bin"));
   const QString ships = QDir(prefix.filePath(QStringLiteral("share/velaquin/ships"))).canonicalPath();
   EXPECT_EQ(SampleShipsFolder(program), ships);
-  EXPECT_EQ(SampleShips(program), (QStringList{ships + "/Cog.ship", ships + "/Knorr.ship"}));
+  // The folder's own ships first, then its subfolders'.
+  EXPECT_EQ(SampleShips(program), (QStringList{ships + "/Cog.ship", ships + "/Knorr.ship", ships + "/replicas/Leda.ship"}));
+  EXPECT_EQ(SampleShipTitle(ships, ships + "/Knorr.ship"), QStringLiteral("Knorr"));
+  EXPECT_EQ(SampleShipTitle(ships, ships + "/replicas/Leda.ship"), QStringLiteral("Leda (replicas)"));
+  EXPECT_TRUE(IsInSampleFolder(ships, ships + "/replicas/Leda.ship"));
+  // Only what lies in the folder itself, however the path is written.
+  EXPECT_FALSE(IsInSampleFolder(ships, ships + "/../../doc/velaquin/user-guide.html"));
+  EXPECT_FALSE(IsInSampleFolder(ships, ships));
+  EXPECT_FALSE(IsInSampleFolder(QString(), ships + "/Knorr.ship"));
   EXPECT_EQ(UserGuideFile(program), QFileInfo(prefix.filePath(QStringLiteral("share/doc/velaquin/user-guide.html"))).canonicalFilePath());
 }
 

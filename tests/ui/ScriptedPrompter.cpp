@@ -47,3 +47,17 @@ QMessageBox::StandardButton tScriptedPrompter::AskSaveChanges(QWidget* parent, c
 QMessageBox::StandardButton tScriptedPrompter::AskRecover(QWidget* parent, const QString& text) {
   return Confirm(parent, text);
 }
+
+std::optional<qsizetype> tScriptedPrompter::ChooseStartShip(QWidget*, const QStringList& titles) {
+  Log << QStringLiteral("start ship: ") + titles.join(QStringLiteral(", "));
+  if (StartShips.empty()) {
+    ADD_FAILURE() << "unexpected start-up offer";
+    return std::nullopt;
+  }
+  const auto title = StartShips.front();
+  StartShips.pop_front();
+  if (!title) return std::nullopt;
+  const qsizetype index = titles.indexOf(*title);
+  EXPECT_GE(index, 0) << title->toStdString() << " is not offered";
+  return index >= 0 ? std::optional<qsizetype>(index) : std::nullopt;
+}

@@ -26,14 +26,18 @@ class tScriptedPrompter final : public tPrompter {
   // Both take their answer from Answers, like Confirm (Save, Discard, Cancel; Yes, Discard).
   QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) override;
+  // Takes the title of the sample chosen from StartShips (nothing: New ship).
+  std::optional<qsizetype> ChooseStartShip(QWidget* parent, const QStringList& titles) override;
 
   // Next answers, in order. A question without a scripted answer fails the test and is cancelled.
   std::deque<QMessageBox::StandardButton> Answers;
   std::deque<std::optional<QString>> Files;  // nothing: the dialog is cancelled
+  std::deque<std::optional<QString>> StartShips;  // nothing: New ship
 
   QStringList Questions;
   QStringList Errors;
   QStringList Warnings;
-  QStringList Log;  // "question: ...", "error: ...", "warning: ...", "dialog: <title>", in the order asked
+  // "question: ...", "error: ...", "warning: ...", "dialog: <title>", "start ship: <titles>", in the order asked
+  QStringList Log;
   std::vector<tDialogRun> Dialogs;
 };

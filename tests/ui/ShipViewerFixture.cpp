@@ -76,7 +76,7 @@ QString ShipViewerTest::WriteFile(const QString& fileName, const QByteArray& con
 }
 
 TdlgShipViewer& ShipViewerTest::Start(const QString& openFile) {
-  Window = std::make_unique<TdlgShipViewer>(&Prompter, nullptr, openFile);
+  Window = std::make_unique<TdlgShipViewer>(&Prompter, nullptr, openFile, InstalledSamples);
   return *Window;
 }
 

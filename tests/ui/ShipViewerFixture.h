@@ -42,6 +42,7 @@ class ShipViewerTest : public ::testing::Test {
 
   QTemporaryDir Folder;
   QString PreviousFolder;
+  QString InstalledSamples;  // the sample ships' folder the window is given: none unless a test sets one
   QTemporaryDir SettingsFolder;  // this test's QSettings; its data folder is the test mode's, named for the process
   tScriptedPrompter Prompter;
   std::unique_ptr<TdlgShipViewer> Window;

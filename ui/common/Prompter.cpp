@@ -2,13 +2,17 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -140,4 +144,29 @@ QMessageBox::StandardButton tDialogPrompter::AskRecover(QWidget* parent, const Q
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Yes);
   return box.Ask() == QMessageBox::Discard ? QMessageBox::Discard : QMessageBox::Yes;
+}
+
+std::optional<qsizetype> tDialogPrompter::ChooseStartShip(QWidget* parent, const QStringList& titles) {
+  QDialog box(parent);
+  box.setWindowTitle(QStringLiteral("Velaquin"));
+  auto* layout = new QVBoxLayout(&box);
+  auto* text = new QLabel(QStringLiteral("Start with a new ship, or open a sample ship to look at and sail. A sample "
+                                         "opens as a new ship of its own: saving it asks where."));
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  auto* samples = new QListWidget;
+  samples->addItems(titles);
+  samples->setCurrentRow(0);
+  layout->addWidget(samples);
+  auto* buttons = new QDialogButtonBox;
+  QPushButton* open = buttons->addButton(QStringLiteral("&Open sample ship"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("&New ship"), QDialogButtonBox::RejectRole);
+  open->setDefault(true);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+  QObject::connect(samples, &QListWidget::itemActivated, &box, &QDialog::accept);
+  samples->setFocus();
+  if (box.exec() != QDialog::Accepted || samples->currentRow() < 0) return std::nullopt;
+  return samples->currentRow();
 }

@@ -5,6 +5,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class QFileDialog;
@@ -26,6 +27,9 @@ class tPrompter {
   // The offer of a ship left by a run that did not close: Yes (the button "Recover") or
   // Discard. Closing the box answers Yes, so that nothing is lost by it.
   virtual QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) = 0;
+  // The start-up's offer when no ship is named: a new ship or one of the sample ships `titles`.
+  // The index of the sample chosen; nothing for a new ship (also when the box is closed).
+  virtual std::optional<qsizetype> ChooseStartShip(QWidget* parent, const QStringList& titles) = 0;
 };
 
 class tDialogPrompter final : public tPrompter {
@@ -36,4 +40,5 @@ class tDialogPrompter final : public tPrompter {
   std::optional<QString> ChooseFile(QFileDialog& dialog) override;
   QMessageBox::StandardButton AskSaveChanges(QWidget* parent, const QString& text) override;
   QMessageBox::StandardButton AskRecover(QWidget* parent, const QString& text) override;
+  std::optional<qsizetype> ChooseStartShip(QWidget* parent, const QStringList& titles) override;
 };

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "DialogFolder.h"
+#include "InstalledData.h"
 #include "NamedWidget.h"
 #include "Prompter.h"
 #include "RecentFiles.h"
@@ -29,8 +30,13 @@ const QString StartUpShip = QStringLiteral("Knorr.ship");
 }  // namespace
 
 tFileCommands::tFileCommands(tShipDocument& document, tPrompter& prompter, tDialogFolder& folder, QMenu& fileMenu,
-                             QWidget& window)
-    : mDocument(document), mPrompter(prompter), mFolder(folder), mWindow(window) {
+                             QWidget& window, const QString& sampleFolder)
+    : mDocument(document),
+      mPrompter(prompter),
+      mFolder(folder),
+      mWindow(window),
+      mSampleFolder(sampleFolder),
+      mSamples(SampleShipsIn(sampleFolder)) {
   setObjectName(QStringLiteral("FileCommands"));
   const auto item = [&fileMenu](const char* name, const QString& caption, const QKeySequence& shortcut) {
     QAction* result = fileMenu.addAction(caption);
@@ -40,6 +46,9 @@ tFileCommands::tFileCommands(tShipDocument& document, tPrompter& prompter, tDial
   };
   Newship1 = item("Newship1", QStringLiteral("&New ship"), QKeySequence(Qt::CTRL | Qt::Key_N));
   Loadship1 = item("Loadship1", QStringLiteral("L&oad ship..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  OpenSample1 = fileMenu.addMenu(QStringLiteral("Open s&ample ship"));
+  OpenSample1->setObjectName(QStringLiteral("OpenSample1"));
+  FillSampleMenu();
   Saveship1 = item("Saveship1", QStringLiteral("&Save ship..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   Saveshipas1 = item("Saveshipas1", QStringLiteral("Save ship as..."), QKeySequence());
   Recover1 = item("Recover1", QStringLiteral("&Recover unsaved ship..."), QKeySequence());
@@ -57,6 +66,18 @@ tFileCommands::tFileCommands(tShipDocument& document, tPrompter& prompter, tDial
   connect(RecentFiles, &tRecentFiles::OpenRequested, this, &tFileCommands::OpenRecentFile);
   connect(&mDocument, &tShipDocument::ShipReplaced, this, &tFileCommands::UpdateCommands);
   UpdateCommands();
+}
+
+void tFileCommands::FillSampleMenu() {
+  for (const QString& sample : mSamples) {
+    // A "&" of the name would make a mnemonic of the letter after it.
+    QString title = SampleShipTitle(mSampleFolder, sample);
+    QAction* command = OpenSample1->addAction(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    command->setStatusTip(QStringLiteral("Open %1 as a new ship").arg(QDir::toNativeSeparators(sample)));
+    connect(command, &QAction::triggered, this, [this, sample] { OpenSampleShip(sample); });
+  }
+  OpenSample1->setEnabled(!mSamples.isEmpty());
+  if (mSamples.isEmpty()) OpenSample1->menuAction()->setStatusTip(QStringLiteral("No sample ships are installed"));
 }
 
 void tFileCommands::UpdateCommands() {
@@ -107,7 +128,21 @@ void tFileCommands::StartUp(const QString& openFile) {
       ShowFileError(StartUpShip, error, true);
     }
   }
+  if (OpenStartShip()) return;
   Newship1Click();
+}
+
+bool tFileCommands::OpenStartShip() {
+  if (mSamples.isEmpty()) return false;
+  QStringList titles;
+  for (const QString& sample : mSamples) titles << SampleShipTitle(mSampleFolder, sample);
+  const std::optional<qsizetype> chosen = mPrompter.ChooseStartShip(&mWindow, titles);
+  return chosen && *chosen >= 0 && *chosen < mSamples.size() && OpenShipFile(mSamples[*chosen]);
+}
+
+void tFileCommands::OpenSampleShip(const QString& fileName) {
+  if (!MaybeSaveChanges()) return;
+  OpenShipFile(fileName);
 }
 
 void tFileCommands::Newship1Click() {
@@ -122,7 +157,8 @@ void tFileCommands::Loadship1Click() {
   mFolder.Prepare(dialog);
   const std::optional<QString> fileName = mPrompter.ChooseFile(dialog);
   if (!fileName) return;
-  mFolder.Remember(*fileName);
+  // The next dialog starts where this one ended, unless that is the samples' folder, where nothing is saved.
+  if (!IsInSampleFolder(mSampleFolder, *fileName)) mFolder.Remember(*fileName);
   OpenShipFile(*fileName);
 }
 
@@ -175,12 +211,15 @@ void tFileCommands::ShowFileError(const QString& fileName, const std::exception&
 }
 
 bool tFileCommands::OpenShipFile(const QString& fileName) {
+  // An installed sample is not the user's file: it is not written, nor kept among the recent files.
+  const bool sample = IsInSampleFolder(mSampleFolder, fileName);
   try {
-    mDocument.Load(fileName);
+    mDocument.Load(fileName, sample ? tShipDocument::tOpen::AsTemplate : tShipDocument::tOpen::AsFile);
   } catch (const std::exception& error) {
     ShowFileError(fileName, error, true);
     return false;
   }
+  if (sample) return true;
   RecentFiles->Add(fileName);
   mFolder.Remember(fileName);
   return true;

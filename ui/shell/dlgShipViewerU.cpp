@@ -60,8 +60,8 @@ QAction* HistoryAction(QUndoStack& stack, bool undo, const char* name, const QSt
 
 }  // namespace
 
-TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent, const QString& openFile)
-    : QMainWindow(parent), mPrompter(prompter), mOpenFile(openFile) {
+TdlgShipViewer::TdlgShipViewer(tPrompter* prompter, QWidget* parent, const QString& openFile, const QString& sampleFolder)
+    : QMainWindow(parent), mPrompter(prompter), mOpenFile(openFile), mSampleFolder(sampleFolder) {
   if (!mPrompter) {
     mOwnPrompter = std::make_unique<tDialogPrompter>();
     mPrompter = mOwnPrompter.get();
@@ -144,7 +144,7 @@ void TdlgShipViewer::CreateMenus() {
 
   File1 = Named<QMenu>("File1", QStringLiteral("&File"), this);
   MainMenu1->addMenu(File1);
-  mFiles = std::make_unique<tFileCommands>(*mDocument, *mPrompter, mDialogFolder, *File1, *this);
+  mFiles = std::make_unique<tFileCommands>(*mDocument, *mPrompter, mDialogFolder, *File1, *this, mSampleFolder);
   // The exports after "Save ship as...".
   const QList<QAction*> items = File1->actions();
   const qsizetype after = items.indexOf(mFiles->Saveshipas1);

@@ -54,8 +54,10 @@ class TdlgShipViewer : public QMainWindow {
  public:
   // `prompter` asks the user (not owned; null: the real message boxes and file dialogs). The
   // window is built and FormCreate runs before the constructor returns.
-  // `openFile`, when given, is opened at start-up instead of the start-up ship.
-  explicit TdlgShipViewer(tPrompter* prompter = nullptr, QWidget* parent = nullptr, const QString& openFile = {});
+  // `openFile`, when given, is opened at start-up instead of the start-up ship. `sampleFolder`:
+  // the sample ships offered by File > Open sample ship and at start-up (empty: none).
+  explicit TdlgShipViewer(tPrompter* prompter = nullptr, QWidget* parent = nullptr, const QString& openFile = {},
+                          const QString& sampleFolder = {});
   ~TdlgShipViewer() override;
 
   // The parts, for the tests and benchmarks that drive them.
@@ -95,6 +97,7 @@ class TdlgShipViewer : public QMainWindow {
   std::unique_ptr<tPrompter> mOwnPrompter;
   tPrompter* mPrompter;
   QString mOpenFile;
+  QString mSampleFolder;
   tDialogFolder mDialogFolder;
 
   // The frame: the tree left, the upper pages right, the lower pages below both.

@@ -1,10 +1,12 @@
 // Velaquin: the main window and the message loop. A ship file named on the command line (the
-// desktop opens .ship files this way) is opened instead of the start-up ship.
+// desktop opens .ship files this way) is opened instead of the start-up ship; the installed
+// sample ships are offered.
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "InstalledData.h"
 #include "dlgShipViewerU.h"
 
 namespace {
@@ -40,7 +42,7 @@ int main(int argc, char* argv[]) {
   // Made absolute now, whatever the program does with its current folder later.
   const QString openFile = files.isEmpty() ? QString() : QFileInfo(files.front()).absoluteFilePath();
 
-  TdlgShipViewer dlgShipViewer(nullptr, nullptr, openFile);
+  TdlgShipViewer dlgShipViewer(nullptr, nullptr, openFile, SampleShipsFolder());
   dlgShipViewer.show();
   return application.exec();
 }
