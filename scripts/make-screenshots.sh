@@ -30,7 +30,11 @@ cd "$HOME"
 "$build/ui/velaquin" Knorr.ship &
 program=$!
 trap 'kill $program 2>/dev/null || true' EXIT
-window=$(xdotool search --sync --onlyvisible --name '^Velaquin')
+# The window's caption names the file it shows ("Knorr.ship - Velaquin"); a minute at most.
+window=$(timeout 60 xdotool search --sync --onlyvisible --name ' - Velaquin$' | head -1) || {
+  echo "make-screenshots: the window did not appear" >&2
+  exit 1
+}
 shoot() {
   sleep 2  # the window draws its 3D view on its own time
   "$build/packaging/velaquin_asset_tool" screen "$window" "$images/$1"
