@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "PlanGeometry.h"
 #include "qvGLShipPrimitives.h"
 
 namespace {
@@ -98,11 +99,17 @@ tShipViewScene::tShipViewScene()
 }
 
 tGLShip& tShipViewScene::RecreateShipObject() {
-  // Keep the window's own objects out of the ship object that is about to go.
+  // Keep the window's own objects out of the ship object that is about to go. The tracking
+  // camera keeps its place in the body frame's terms while it waits.
   if (dcOnBoard.Parent() != &dcWorld) dcOnBoard.MoveTo(dcWorld);
   if (dcVectors.Parent() != &dcWorld) dcVectors.MoveTo(dcWorld);
-  if (camTracking.Parent() != &dcWorld) camTracking.MoveTo(dcWorld);
+  if (camTracking.Parent() != &dcWorld) {
+    const QVector3D offset = camTracking.Parent() == ShipObject ? BodyFrameOffset() : QVector3D();
+    camTracking.MoveTo(dcWorld);
+    camTracking.SetPosition(camTracking.Position() - offset);
+  }
   if (ShipObject) ShipObject->Detach().reset();
+  ShipCentre = nullptr;  // went with it
   ShipObject = &dcWorld.AddNewChild<tGLShip>(ShipMaterials);
   ShipObject->Name = "ShipObject";
   return *ShipObject;
@@ -112,17 +119,81 @@ void tShipViewScene::AttachCameras() {
   tGLShip& ship = *ShipObject;
   dcOnBoard.MoveTo(*ship.BodyFrame);
   ResetOnBoardRig();
-  camTracking.SetTargetObject(&ship);
-  camTracking.MoveTo(*ship.BodyFrame);
+  const tShipFraming framing = Framing();
+  if (!ShipCentre) {
+    ShipCentre = &ship.AddNewChild<tDummyNode>();
+    ShipCentre->Name = "ShipCentre";
+  }
+  ShipCentre->SetPosition(framing.Centre);
+  camTracking.SetTargetObject(ShipCentre);
+  camTracking.MoveTo(TrackingParent());
+  if (&TrackingParent() == &ship) camTracking.SetPosition(camTracking.Position() + BodyFrameOffset());
   dcVectors.MoveTo(ship);
+  if (!ship.Ship) return;
+  if (!mFramed) {
+    ResetFreeRig();
+    ResetTrackingCamera();
+    mFramed = true;
+  } else if (camTracking.AbsolutePosition().distanceToPoint(ShipCentre->AbsolutePosition()) < framing.NearestTracking) {
+    ResetTrackingCamera();  // a view kept from a smaller ship would stand inside this one
+  }
+}
+
+tShipFraming tShipViewScene::Framing() const {
+  tShipFraming framing;
+  const tShip* ship = ShipObject ? ShipObject->Ship : nullptr;
+  if (!ship) return framing;
+  const tPlanBox side = SailPlanGeometry(*ship).Extents;
+  if (side.IsEmpty()) return framing;
+  const double scale = ShipObject->Scale;
+  const double halfLength = side.Width() / 2, halfHeight = side.Height() / 2;  // m
+  const double halfBeam = ship->Hull ? ship->Hull->Beam / 2 : 0.0;              // m
+  const double reference = ship->Hull ? ship->Hull->Length / 2 : 0.0;           // m, the object's origin
+  // A 50 mm camera sees 60 degrees across the view's shorter side: tan 30 = 0.57735.
+  const double fit = std::max(halfLength, halfHeight) / 0.57735 * 1.1 + halfBeam;  // m
+  framing.Scale = static_cast<float>(std::max(1.0, fit / 16.0));
+  const double draught = ship->Hull ? ship->Hull->Draught : 0.0;
+  framing.Centre = ShipObject->ModelToScenePosition(
+      {static_cast<float>(side.Left + halfLength - reference), 0.0f, static_cast<float>(side.Bottom + halfHeight), 1.0f});
+  framing.NearestTracking = static_cast<float>(std::max(2.0, 0.55 * std::max(side.Width(), side.Height())) * scale);
+  const double top = side.Top - draught;  // m above the sea
+  framing.FromAbove =
+      static_cast<float>(std::max(2.0 * top, top + std::max(halfLength, halfBeam) / 0.57735 * 1.1) * scale);
+  return framing;
 }
 
 void tShipViewScene::ResetFreeRig() {
-  dcCamFree.SetPosition(-15.0f, 2.0f, 0.0f);
+  // Abeam to port of the ship's centre where it starts: at the world origin, heading 0.
+  const tShipFraming framing = Framing();
+  const QVector3D centre = ShipObject && ShipObject->Ship ? ShipObject->Position() + framing.Centre : QVector3D();
+  dcCamFree.SetPosition(centre.x() - 15.0f * framing.Scale, std::max(2.0f, centre.y()), centre.z());
   dcCamFree.SetDirectionAndUp({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
 }
 
-void tShipViewScene::ResetTrackingCamera() { camTracking.SetPosition(10.0f, 10.0f, -15.0f); }
+void tShipViewScene::ResetTrackingCamera() {
+  const float k = Framing().Scale;
+  const QVector3D place(10.0f * k, 10.0f * k, -15.0f * k);  // in the body frame
+  camTracking.SetPosition(camTracking.Parent() == ShipObject ? place + BodyFrameOffset() : place);
+}
+
+tSceneNode& tShipViewScene::TrackingParent() const {
+  return mTrackingLevel ? static_cast<tSceneNode&>(*ShipObject) : *ShipObject->BodyFrame;
+}
+
+QVector3D tShipViewScene::BodyFrameOffset() const {
+  // BodyFrame sits at HeelFrame's origin, which is placed in the ship object.
+  return ShipObject->HeelFrame->Position() + ShipObject->BodyFrame->Position();
+}
+
+void tShipViewScene::SetTrackingHorizonLevel(bool level) {
+  if (level == mTrackingLevel) return;
+  mTrackingLevel = level;
+  if (camTracking.Parent() == &dcWorld) return;  // no ship: it takes its parent when one comes
+  const QVector3D place = camTracking.Parent() == ShipObject ? camTracking.Position() - BodyFrameOffset()
+                                                             : camTracking.Position();
+  camTracking.MoveTo(TrackingParent());
+  camTracking.SetPosition(level ? place + BodyFrameOffset() : place);
+}
 
 void tShipViewScene::ResetOnBoardRig() {
   const tGLShip& ship = *ShipObject;

@@ -20,6 +20,7 @@
 //       dcVectors             -> ShipObject
 //         conVelocity, conForce, conWind, conAppWind
 //       ShipObject            the last child
+//         ShipCentre          the tracking camera's target
 //     hudHUD
 
 #include <QColor>
@@ -30,6 +31,16 @@
 #include "Primitives.h"
 #include "Scene.h"
 #include "qvGLShip.h"
+
+// Where the cameras stand for the ship shown, by its size: every view sees the whole ship
+// (hull, spars and sails) and no camera comes inside it. Scene units; without a ship, the
+// places made for a ship of about 16 m.
+struct tShipFraming {
+  float Scale = 1.0f;             // how far the start views stand off, against a 16 m ship: at least 1
+  QVector3D Centre;               // of the ship's side view, in the ship object's frame
+  float NearestTracking = 2.0f;   // the tracking camera's least distance to the ship's centre
+  float FromAbove = 16.0f;        // the a-loft view's least height over the ship object
+};
 
 // The colour of a sail by its thrust: green ahead, red astern, black at none, full at 10 (and
 // beyond); an undefined thrust shows black.
@@ -47,12 +58,21 @@ class tShipViewScene {
   // Hangs the on-board node and the tracking camera on the ship object's BodyFrame and the
   // vectors on the ship object, and puts the on-board rig above the deck near the stern.
   void AttachCameras();
-  // The cameras' start places: the free rig at (-15, 2, 0) looking along +x; the tracking
-  // camera 15 m astern, 10 m to port and 10 m up; the on-board rig 0.5 m above the deck and 1 m
-  // forward of the stern, looking toward the bow.
+  // The cameras' start places, scaled by Framing().Scale k: the free rig 15k m abeam to port of
+  // the ship's centre (at least 2 m up) looking along +x; the tracking camera 15k m astern, 10k
+  // m to port and 10k m up; the on-board rig 0.5 m above the deck and 1 m forward of the stern,
+  // looking toward the bow. The first ship attached puts the free rig and the tracking camera
+  // there; later ones keep the views the user set up.
   void ResetFreeRig();
   void ResetTrackingCamera();
   void ResetOnBoardRig();
+  // The ship shown, measured for the cameras.
+  tShipFraming Framing() const;
+
+  // The tracking camera rides with the hull and rolls with its heel, or, horizon-level, follows
+  // the ship's place and heading but stays level. Its place relative to the upright ship is kept.
+  void SetTrackingHorizonLevel(bool level);
+  bool TrackingHorizonLevel() const { return mTrackingLevel; }
   // Turns the sea grid's local z axis to the true wind (a calm leaves it along +z).
   void TurnSeaGridToWind(const tWorld& world);
 
@@ -80,4 +100,14 @@ class tShipViewScene {
   tCone& conAppWind;
   tHUDText& hudHUD;
   tGLShip* ShipObject = nullptr;  // owned by dcWorld
+  // The centre of the ship's side view, riding with its place and heading: what the tracking
+  // camera looks at and orbits. Owned by ShipObject; made by AttachCameras.
+  tDummyNode* ShipCentre = nullptr;
+
+ private:
+  // The node the tracking camera hangs on for the ship object, and the offset of BodyFrame in it.
+  tSceneNode& TrackingParent() const;
+  QVector3D BodyFrameOffset() const;
+  bool mTrackingLevel = false;
+  bool mFramed = false;  // the start places were set for an attached ship
 };

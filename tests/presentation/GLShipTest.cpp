@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "PlanGeometry.h"
 #include "Situation.h"
 #include "qvGLShipPrimitives.h"
 #include "ShipViewScene.h"
@@ -251,21 +254,130 @@ TEST_F(GLShipFixture, CamerasFollowTheShipObject) {
   EXPECT_EQ(view.dcOnBoard.Parent(), first.BodyFrame);
   EXPECT_EQ(view.camTracking.Parent(), first.BodyFrame);
   EXPECT_EQ(view.dcVectors.Parent(), &first);
-  EXPECT_EQ(view.camTracking.TargetObject(), &first);
+  EXPECT_EQ(view.camTracking.TargetObject(), view.ShipCentre);
+  EXPECT_EQ(view.ShipCentre->Parent(), &first);
   EXPECT_EQ(view.dcCamOnBoard.Position(), QVector3D(0, static_cast<float>(ship.Hull->Height) + 0.5f, 1));
-  view.camTracking.SetPosition(3, 4, 5);
+  view.camTracking.SetPosition(30, 40, 50);
   tGLShip& second = view.RecreateShipObject();
   EXPECT_EQ(view.dcOnBoard.Parent(), &view.dcWorld);
   EXPECT_EQ(view.camTracking.Parent(), &view.dcWorld);
-  EXPECT_EQ(view.camTracking.Position(), QVector3D(3, 4, 5));  // a set-up view survives
+  EXPECT_EQ(view.camTracking.Position(), QVector3D(30, 40, 50));  // a set-up view survives
   EXPECT_EQ(&view.dcWorld.Child(view.dcWorld.ChildCount() - 1), &second);
   second.AttachShip(ship);
   view.AttachCameras();
   EXPECT_EQ(view.camTracking.Parent(), second.BodyFrame);
-  EXPECT_EQ(view.camTracking.Position(), QVector3D(3, 4, 5));
+  EXPECT_EQ(view.camTracking.Position(), QVector3D(30, 40, 50));
+  // One that would stand inside the ship goes back to its start place.
+  view.camTracking.SetPosition(1, 1, 1);
+  view.RecreateShipObject().AttachShip(ship);
+  view.AttachCameras();
+  EXPECT_GE(view.camTracking.AbsolutePosition().distanceToPoint(view.ShipCentre->AbsolutePosition()),
+            view.Framing().NearestTracking);
 }
 
 TEST_F(GLShipFixture, FreeCameraStartsBroadsideLookingAlongX) {
   ExpectNear(view.camFree.AbsolutePosition(), {-16, 2, 0}, 1e-6f, "free camera");
   ExpectNear(view.dcCamFree.AbsoluteDirection(), {1, 0, 0}, 1e-6f, "free rig direction");
 }
+
+namespace {
+
+// The corners of the ship's box (hull, spars and sails, both sides of the hull) in the scene.
+std::vector<QVector3D> ShipBoxCorners(const tGLShip& object) {
+  const tPlanBox side = SailPlanGeometry(*object.Ship).Extents;
+  const float halfBeam = static_cast<float>(object.Ship->Hull->Beam / 2);
+  std::vector<QVector3D> corners;
+  for (const double x : {side.Left, side.Right})
+    for (const double z : {side.Bottom, side.Top})
+      for (const float y : {-halfBeam, halfBeam})
+        corners.push_back(object.BodyFrame->LocalToAbsolute(
+            object.ModelToScenePosition({static_cast<float>(x), y, static_cast<float>(z), 1.0f})));
+  return corners;
+}
+
+// Whether every point lies inside a 4:3 view of the camera.
+bool SeesAll(const tCamera& camera, const std::vector<QVector3D>& points) {
+  const QMatrix4x4 viewProjection = camera.ProjectionMatrix(800, 600) * camera.ViewMatrix();
+  for (const QVector3D& point : points) {
+    const QVector3D seen = viewProjection.map(point);
+    if (std::fabs(seen.x()) > 1.0f || std::fabs(seen.y()) > 1.0f || seen.z() > 1.0f) return false;
+  }
+  return true;
+}
+
+struct tFramingCase {
+  const char* Ship;
+  float LeastScale, MostScale;
+};
+
+class ShipFramingTest : public testing::TestWithParam<tFramingCase> {};
+
+// The free and tracking cameras start, and come Home, where they see the whole ship, however
+// large; the tracking camera may not come nearer than outside the hull, the a-loft view stands
+// above the rig.
+TEST_P(ShipFramingTest, StartViewsSeeTheWholeShip) {
+  tShipViewScene view;
+  tWorld world;
+  tShip ship(world);
+  ship.LoadFromFile(std::string(VELAQUIN_SOURCE_DIR "/ships/") + GetParam().Ship + ".ship");
+  view.ShipObject->AttachShip(ship);
+  view.AttachCameras();
+  const tShipFraming framing = view.Framing();
+  EXPECT_GE(framing.Scale, GetParam().LeastScale);
+  EXPECT_LE(framing.Scale, GetParam().MostScale);
+  const std::vector<QVector3D> corners = ShipBoxCorners(*view.ShipObject);
+  EXPECT_TRUE(SeesAll(view.camFree, corners)) << "free";
+  EXPECT_TRUE(SeesAll(view.camTracking, corners)) << "tracking";
+  EXPECT_GT(framing.NearestTracking, ship.Hull->Length / 2);
+  float top = 0.0f;  // over the ship object
+  for (const QVector3D& corner : corners) top = std::max(top, corner.y() - view.ShipObject->AbsolutePosition().y());
+  EXPECT_GT(framing.FromAbove, top);
+
+  // Home after the user flew away gives the same places.
+  const QVector3D free = view.camFree.AbsolutePosition(), tracking = view.camTracking.AbsolutePosition();
+  view.dcCamFree.SetPosition(500, 3, 2);
+  view.camTracking.SetPosition(0, 0, 0);
+  view.ResetFreeRig();
+  view.ResetTrackingCamera();
+  EXPECT_EQ(view.camFree.AbsolutePosition(), free);
+  EXPECT_EQ(view.camTracking.AbsolutePosition(), tracking);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fleet, ShipFramingTest,
+                         testing::Values(tFramingCase{"Knorr", 1.0f, 1.5f}, tFramingCase{"Cutter", 1.0f, 3.0f},
+                                         tFramingCase{"Frigate", 3.0f, 8.0f}),
+                         [](const auto& info) { return std::string(info.param.Ship); });
+
+// Horizon-level, the tracking camera follows the ship's place and heading but not its heel.
+TEST(TrackingCameraTest, HorizonLevelFollowsTheHeadingButNotTheHeel) {
+  tShipViewScene view;
+  tWorld world;
+  tShip ship(world);
+  BuildOneSailShip(ship);
+  view.ShipObject->AttachShip(ship);
+  view.AttachCameras();
+  const QVector3D upright = view.camTracking.AbsolutePosition();
+  view.SetTrackingHorizonLevel(true);
+  EXPECT_EQ(view.camTracking.Parent(), view.ShipObject);
+  ExpectNear(view.camTracking.AbsolutePosition(), upright, 1e-4f, "switched upright: in place");
+
+  ship.Heel = DegToRad(40.0);
+  ship.SetHeadingDeg(90.0);
+  view.ShipObject->UpdatePose();
+  ExpectNear(view.camTracking.AbsoluteUp(), {0, 1, 0}, 1e-5f, "level");
+  view.SetTrackingHorizonLevel(false);
+  EXPECT_EQ(view.camTracking.Parent(), view.ShipObject->BodyFrame);
+  EXPECT_LT(view.camTracking.AbsoluteUp().y(), 0.8f) << "rolls with the hull";
+
+  // Back upright and level again across a new ship object: the same place in the ship's terms.
+  view.SetTrackingHorizonLevel(true);
+  ship.Heel = 0.0;
+  ship.SetHeadingDeg(0.0);
+  view.ShipObject->UpdatePose();
+  view.RecreateShipObject().AttachShip(ship);
+  view.AttachCameras();
+  EXPECT_EQ(view.camTracking.Parent(), view.ShipObject);
+  ExpectNear(view.camTracking.AbsolutePosition(), upright, 1e-4f, "kept across ships");
+}
+
+}  // namespace
