@@ -110,6 +110,7 @@ tGLShip& tShipViewScene::RecreateShipObject() {
   }
   if (ShipObject) ShipObject->Detach().reset();
   ShipCentre = nullptr;  // went with it
+  mFraming = {};
   ShipObject = &dcWorld.AddNewChild<tGLShip>(ShipMaterials);
   ShipObject->Name = "ShipObject";
   return *ShipObject;
@@ -119,7 +120,8 @@ void tShipViewScene::AttachCameras() {
   tGLShip& ship = *ShipObject;
   dcOnBoard.MoveTo(*ship.BodyFrame);
   ResetOnBoardRig();
-  const tShipFraming framing = Framing();
+  mFraming = MeasureFraming();
+  const tShipFraming& framing = mFraming;
   if (!ShipCentre) {
     ShipCentre = &ship.AddNewChild<tDummyNode>();
     ShipCentre->Name = "ShipCentre";
@@ -139,7 +141,7 @@ void tShipViewScene::AttachCameras() {
   }
 }
 
-tShipFraming tShipViewScene::Framing() const {
+tShipFraming tShipViewScene::MeasureFraming() const {
   tShipFraming framing;
   const tShip* ship = ShipObject ? ShipObject->Ship : nullptr;
   if (!ship) return framing;

@@ -66,8 +66,8 @@ class tShipViewScene {
   void ResetFreeRig();
   void ResetTrackingCamera();
   void ResetOnBoardRig();
-  // The ship shown, measured for the cameras.
-  tShipFraming Framing() const;
+  // The ship shown, measured for the cameras when they were attached to it.
+  const tShipFraming& Framing() const { return mFraming; }
 
   // The tracking camera rides with the hull and rolls with its heel, or, horizon-level, follows
   // the ship's place and heading but stays level. Its place relative to the upright ship is kept.
@@ -108,6 +108,8 @@ class tShipViewScene {
   // The node the tracking camera hangs on for the ship object, and the offset of BodyFrame in it.
   tSceneNode& TrackingParent() const;
   QVector3D BodyFrameOffset() const;
+  tShipFraming MeasureFraming() const;
+  tShipFraming mFraming;  // of the ship the cameras are attached to
   bool mTrackingLevel = false;
   bool mFramed = false;  // the start places were set for an attached ship
 };

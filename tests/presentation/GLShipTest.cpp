@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PlanGeometry.h"
+#include "ShipBox.h"
 #include "Situation.h"
 #include "qvGLShipPrimitives.h"
 #include "ShipViewScene.h"
@@ -281,29 +282,6 @@ TEST_F(GLShipFixture, FreeCameraStartsBroadsideLookingAlongX) {
 }
 
 namespace {
-
-// The corners of the ship's box (hull, spars and sails, both sides of the hull) in the scene.
-std::vector<QVector3D> ShipBoxCorners(const tGLShip& object) {
-  const tPlanBox side = SailPlanGeometry(*object.Ship).Extents;
-  const float halfBeam = static_cast<float>(object.Ship->Hull->Beam / 2);
-  std::vector<QVector3D> corners;
-  for (const double x : {side.Left, side.Right})
-    for (const double z : {side.Bottom, side.Top})
-      for (const float y : {-halfBeam, halfBeam})
-        corners.push_back(object.BodyFrame->LocalToAbsolute(
-            object.ModelToScenePosition({static_cast<float>(x), y, static_cast<float>(z), 1.0f})));
-  return corners;
-}
-
-// Whether every point lies inside a 4:3 view of the camera.
-bool SeesAll(const tCamera& camera, const std::vector<QVector3D>& points) {
-  const QMatrix4x4 viewProjection = camera.ProjectionMatrix(800, 600) * camera.ViewMatrix();
-  for (const QVector3D& point : points) {
-    const QVector3D seen = viewProjection.map(point);
-    if (std::fabs(seen.x()) > 1.0f || std::fabs(seen.y()) > 1.0f || seen.z() > 1.0f) return false;
-  }
-  return true;
-}
 
 struct tFramingCase {
   const char* Ship;

@@ -116,11 +116,14 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (chance(1000)) window.Cameras().btSkyView->click();
     if (chance(1000)) window.Cameras().btSatteliteView->click();
     if (chance(1000)) {
-      // A press and release in the view: mouse-look for a moment, the clock on while it lasts.
+      // A drag in the view: mouse-look for a moment, the clock on while it lasts. Released away
+      // from the press, it is no click: a click would select a part and show its panel, whose
+      // first showing is no steady cost of running.
       QMouseEvent press(QEvent::MouseButtonPress, inView, inView, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
       window.Cameras().glsViewerMouseDown(&press);
       window.Simulation().CadencerProgress(0.01, 0.0);
-      QMouseEvent release(QEvent::MouseButtonRelease, inView, inView, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+      const QPointF dragged = inView + QPointF(40, 0);
+      QMouseEvent release(QEvent::MouseButtonRelease, dragged, dragged, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
       window.Cameras().glsViewerMouseUp(&release);
     }
     if (chance(3000)) {

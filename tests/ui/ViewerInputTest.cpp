@@ -88,7 +88,7 @@ class ViewerInputTest : public ShipViewerTest {
 struct KeyCase {
   const char* name;
   Qt::Key key;
-  QVector3D freeRigPosition;  // after one press, free camera
+  QVector3D freeRigMove;  // one press moves the free rig this much from its start
 };
 
 class CameraKeyTest : public ViewerInputTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -100,34 +100,36 @@ TEST_P(CameraKeyTest, MovesTheFreeRigOneUnitAlongItsOwnAxes) {
   TdlgShipViewer& window = ShowKnorr();
   window.View().tbDummy->setFocus();
   const int sliderValue = window.View().tbDummy->value();
+  const QVector3D start = window.View().GLScene1.dcCamFree.Position();
   Type(c.key);
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), c.freeRigPosition));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), start + c.freeRigMove));
   EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Direction(), {1, 0, 0}));
   EXPECT_EQ(window.View().tbDummy->value(), sliderValue);  // the focus holder never sees the key
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CameraKeyTest,
-                         ::testing::Values(KeyCase{"Up", Qt::Key_Up, {-14, 2, 0}}, KeyCase{"Down", Qt::Key_Down, {-16, 2, 0}},
-                                           KeyCase{"Left", Qt::Key_Left, {-15, 2, -1}},
-                                           KeyCase{"Right", Qt::Key_Right, {-15, 2, 1}},
-                                           KeyCase{"PageUp", Qt::Key_PageUp, {-15, 3, 0}},
-                                           KeyCase{"PageDown", Qt::Key_PageDown, {-15, 1, 0}}),
+                         ::testing::Values(KeyCase{"Up", Qt::Key_Up, {1, 0, 0}}, KeyCase{"Down", Qt::Key_Down, {-1, 0, 0}},
+                                           KeyCase{"Left", Qt::Key_Left, {0, 0, -1}},
+                                           KeyCase{"Right", Qt::Key_Right, {0, 0, 1}},
+                                           KeyCase{"PageUp", Qt::Key_PageUp, {0, 1, 0}},
+                                           KeyCase{"PageDown", Qt::Key_PageDown, {0, -1, 0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
   TdlgShipViewer& window = ShowKnorr();
   tCamera& camera = window.View().GLScene1.camTracking;
-  const tGLShip& ship = *window.View().ShipObject;
+  const QVector3D freeRig = window.View().GLScene1.dcCamFree.Position();
   Type(Qt::Key_F3);
   ASSERT_TRUE(window.View().tbDummy->hasFocus());
-  const double distance = Distance(camera, ship);
+  const tSceneNode& centre = *camera.TargetObject();  // the ship's centre
+  const double distance = Distance(camera, centre);
   for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
-  EXPECT_NEAR(Distance(camera, ship), distance * std::pow(1.01, 10), 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), distance * std::pow(1.01, 10), 1e-4 * distance);
   Type(Qt::Key_PageUp);
-  EXPECT_NEAR(Distance(camera, ship), distance * std::pow(1.01, 10) * 0.99, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), distance * std::pow(1.01, 10) * 0.99, 1e-4 * distance);
 
   // Left and right go round opposite ways; up raises the camera; the distance stays.
-  const double reach = Distance(camera, ship);
+  const double reach = Distance(camera, centre);
   const QVector3D start = camera.AbsolutePosition();
   Type(Qt::Key_Left);
   const QVector3D left = camera.AbsolutePosition();
@@ -136,12 +138,12 @@ TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
   const QVector3D right = camera.AbsolutePosition();
   EXPECT_NEAR(left.y(), start.y(), 1e-3);
   EXPECT_GT((left - start).length(), 0.1f);
-  EXPECT_TRUE(Near((left + right) / 2.0f - ship.AbsolutePosition(),
-                   (start - ship.AbsolutePosition()) * float(std::cos(qDegreesToRadians(1.0))), 1e-2f));
+  EXPECT_TRUE(Near((left + right) / 2.0f - centre.AbsolutePosition(),
+                   (start - centre.AbsolutePosition()) * float(std::cos(qDegreesToRadians(1.0))), 1e-2f));
   Type(Qt::Key_Up);
   EXPECT_GT(camera.AbsolutePosition().y(), right.y());
-  EXPECT_NEAR(Distance(camera, ship), reach, 1e-3);
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));  // the free rig stays
+  EXPECT_NEAR(Distance(camera, centre), reach, 1e-4 * reach);
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), freeRig));  // the free rig stays
 }
 
 // --- The wheel
@@ -149,44 +151,48 @@ TEST_F(ViewerInputTest, TrackingKeysScaleTheDistanceAndOrbitTheShip) {
 TEST_F(ViewerInputTest, WheelMovesTheRigOrScalesTheTrackingDistanceOnlyOverTheView) {
   TdlgShipViewer& window = ShowKnorr();
   tCamera& camera = window.View().GLScene1.camTracking;
-  const tGLShip& ship = *window.View().ShipObject;
+  const QVector3D freeRig = window.View().GLScene1.dcCamFree.Position();
   Wheel(window.View().glsViewer, 120);  // away from the user: back
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), freeRig - QVector3D(3, 0, 0)));
   Wheel(window.View().glsViewer, -120);
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), freeRig));
   for (int i = 0; i < 4; ++i) Wheel(window.View().glsViewer, 30);  // a fine wheel: quarter notches
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-18, 2, 0}));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), freeRig - QVector3D(3, 0, 0)));
 
   Type(Qt::Key_F3);
-  const double distance = Distance(camera, ship);
+  const tSceneNode& centre = *camera.TargetObject();
+  const double distance = Distance(camera, centre);
   Wheel(window.View().glsViewer, 120);
-  EXPECT_NEAR(Distance(camera, ship), distance * 1.1, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), distance * 1.1, 1e-4 * distance);
   Wheel(window.View().glsViewer, -240);
-  EXPECT_NEAR(Distance(camera, ship), distance * 1.1 * 0.81, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), distance * 1.1 * 0.81, 1e-4 * distance);
 
   // Over the controls below the view, turns do what they do there and nothing to the camera.
-  const double before = Distance(camera, ship);
+  const double before = Distance(camera, centre);
   for (QWidget* elsewhere : {static_cast<QWidget*>(window.Cameras().grpCamera), window.Tree().treeShip->viewport(),
                              static_cast<QWidget*>(Find<QTabWidget>(window, "PageControl2"))})
     Wheel(elsewhere, 120);
-  EXPECT_NEAR(Distance(camera, ship), before, 1e-4);
+  EXPECT_NEAR(Distance(camera, centre), before, 1e-4);
 }
 
-TEST_F(ViewerInputTest, TrackingDistanceStaysBetweenTwoAndNineHundredMetres) {
+// The Knorr's hull is longer than the old fixed 2 m limit: the camera stays outside it.
+TEST_F(ViewerInputTest, TrackingDistanceStaysOutsideTheShipAndWithinNineHundredMetres) {
   TdlgShipViewer& window = ShowKnorr();
   tCamera& camera = window.View().GLScene1.camTracking;
-  const tGLShip& ship = *window.View().ShipObject;
   Type(Qt::Key_F3);
+  const tSceneNode& centre = *camera.TargetObject();
+  const double nearest = window.Cameras().TrackingNearest();
+  EXPECT_GT(nearest, window.Document().Ship()->Hull->Length / 2 * window.View().ShipObject->Scale);
   for (int i = 0; i < 40; ++i) Wheel(window.View().glsViewer, -120);
-  EXPECT_NEAR(Distance(camera, ship), 2.0, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), nearest, 1e-3);
   Wheel(window.View().glsViewer, 120);  // and out again
-  EXPECT_NEAR(Distance(camera, ship), 2.2, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), nearest * 1.1, 1e-3);
   for (int i = 0; i < 100; ++i) Wheel(window.View().glsViewer, 120);
-  EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
+  EXPECT_NEAR(Distance(camera, centre), 900.0, 1e-2);
   for (int i = 0; i < 10; ++i) Type(Qt::Key_PageDown);
-  EXPECT_NEAR(Distance(camera, ship), 900.0, 1e-2);
+  EXPECT_NEAR(Distance(camera, centre), 900.0, 1e-2);
   for (int i = 0; i < 700; ++i) Type(Qt::Key_PageUp);
-  EXPECT_NEAR(Distance(camera, ship), 2.0, 1e-3);
+  EXPECT_NEAR(Distance(camera, centre), nearest, 1e-3);
 }
 
 // --- Trim and rudder keys
@@ -444,9 +450,10 @@ TEST_F(ViewerInputTest, SpacePausesTheRunAndRunsOn) {
 TEST_F(ViewerInputTest, KeysWithCtrlOrAltAndTabAreLeftToTheWindow) {
   TdlgShipViewer& window = ShowKnorr();
   window.View().tbDummy->setFocus();
+  const QVector3D freeRig = window.View().GLScene1.dcCamFree.Position();
   Type(Qt::Key_Up, Qt::ControlModifier);
   Type(Qt::Key_Up, Qt::AltModifier);
-  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), {-15, 2, 0}));
+  EXPECT_TRUE(Near(window.View().GLScene1.dcCamFree.Position(), freeRig));
   Type(Qt::Key_Tab);
   EXPECT_FALSE(window.View().tbDummy->hasFocus());
 }

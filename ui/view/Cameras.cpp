@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -122,6 +123,13 @@ tCameras::tCameras(tShipView& view, QWidget& optionsPage, QWidget& window)
   btSkyView = Named<QPushButton>("btSkyView", QStringLiteral("a-&loft"));
   grid->addWidget(btSatteliteView, 0, 1);
   grid->addWidget(btSkyView, 1, 1);
+  ckLevelHorizon = Named<QCheckBox>("ckLevelHorizon", QStringLiteral("Level hori&zon"));
+  ckLevelHorizon->setToolTip(QStringLiteral("The tracking camera follows the ship's heading but not its heel"));
+  grid->addWidget(ckLevelHorizon, 2, 1);
+  connect(ckLevelHorizon, &QCheckBox::toggled, this, [this](bool level) {
+    mView.GLScene1.SetTrackingHorizonLevel(level);
+    mView.glsViewer->update();
+  });
   connect(btSatteliteView, &QPushButton::clicked, this, &tCameras::btSatteliteViewClick);
   connect(btSkyView, &QPushButton::clicked, this, &tCameras::btSkyViewClick);
   for (QAction* a : {acCamFree, acCamTracking, acCamOnBoard})
@@ -209,6 +217,10 @@ bool tCameras::ActsIn(const QWidget& focus, const QKeyEvent& key) const {
 
 bool tCameras::IsTrackingCamera() const { return acCamTracking->isChecked(); }
 
+double tCameras::TrackingNearest() const {
+  return std::max(TrackingMinDistance, static_cast<double>(mView.GLScene1.Framing().NearestTracking));
+}
+
 void tCameras::acChangeCamera(QAction* Sender) {
   Sender->setChecked(true);
   rbCameraFree->setChecked(acCamFree->isChecked());
@@ -238,12 +250,22 @@ void tCameras::OnCameraChange() {
 void tCameras::btSkyViewClick() {
   tShipViewScene& scene = mView.GLScene1;
   const tGLShip& ship = *mView.ShipObject;
+  // Above the rig and the vector cones over it, however near the camera was.
+  const float leastHeight = scene.Framing().FromAbove;  // over the ship object
+  const auto raise = [&](tSceneNode& moved, const tSceneNode& centre) {
+    const QVector3D offset = moved.AbsolutePosition() - centre.AbsolutePosition();
+    const float needed = leastHeight - (centre.AbsolutePosition().y() - ship.AbsolutePosition().y());
+    if (offset.y() > 0.0f && offset.y() < needed) moved.SetAbsolutePosition(centre.AbsolutePosition() + offset * (needed / offset.y()));
+  };
   if (IsTrackingCamera()) {
-    if (const tSceneNode* target = scene.camTracking.TargetObject())
+    if (const tSceneNode* target = scene.camTracking.TargetObject()) {
       scene.camTracking.OrbitAround(*target, -180.0, 0.0, SceneVertical);
+      raise(scene.camTracking, *target);
+    }
   } else {
     tSceneNode& rig = acCamFree->isChecked() ? static_cast<tSceneNode&>(scene.dcCamFree) : scene.dcCamOnBoard;
     rig.OrbitAround(ship, -180.0, 0.0, SceneVertical);
+    raise(rig, ship);
     rig.PointTo(ship, TopOfViewFromAbove);
   }
   mView.RefreshOverlays();
@@ -352,7 +374,7 @@ void tCameras::FormMouseWheel(QWheelEvent* Event) {
   const double scale = mView.ShipObject->Scale;
   for (int i = 0; i < std::abs(steps); ++i) {
     if (IsTrackingCamera()) {
-      mView.GLScene1.camTracking.AdjustDistanceToTarget(steps > 0 ? 1.1 : 0.9, TrackingMinDistance, TrackingMaxDistance);
+      mView.GLScene1.camTracking.AdjustDistanceToTarget(steps > 0 ? 1.1 : 0.9, TrackingNearest(), TrackingMaxDistance);
     } else {
       navCamera.MoveForward(steps > 0 ? -3.0 * scale : 3.0 * scale);
     }
@@ -376,13 +398,13 @@ void tCameras::OnKeyDown(QKeyEvent* Key) {
   switch (entry->Action) {
     case tViewKeyAction::CameraUp:
       if (orbit)
-        tracking.AdjustDistanceToTarget(0.99, TrackingMinDistance, TrackingMaxDistance);
+        tracking.AdjustDistanceToTarget(0.99, TrackingNearest(), TrackingMaxDistance);
       else
         navCamera.StrafeVertical(scale);
       break;
     case tViewKeyAction::CameraDown:
       if (orbit)
-        tracking.AdjustDistanceToTarget(1.01, TrackingMinDistance, TrackingMaxDistance);
+        tracking.AdjustDistanceToTarget(1.01, TrackingNearest(), TrackingMaxDistance);
       else
         navCamera.StrafeVertical(-scale);
       break;

@@ -20,6 +20,7 @@
 #include "Navigation.h"
 
 class QAction;
+class QCheckBox;
 class QGroupBox;
 class QKeyEvent;
 class QMouseEvent;
@@ -41,8 +42,12 @@ class tCameras final : public QObject {
   ~tCameras() override;
 
   bool IsTrackingCamera() const;
+  // The tracking camera's least distance to the ship's centre for the ship shown (scene units):
+  // outside the ship, however large.
+  double TrackingNearest() const;
 
   // The tracking camera's distance to the ship (m): near enough to see it whole, never inside it.
+  // A ship larger than a few metres keeps it farther: TrackingNearest.
   static constexpr double TrackingMinDistance = 2.0;
   static constexpr double TrackingMaxDistance = 900.0;
 
@@ -55,6 +60,7 @@ class tCameras final : public QObject {
   QRadioButton* rbOnBoard;
   QPushButton* btSatteliteView;
   QPushButton* btSkyView;
+  QCheckBox* ckLevelHorizon;  // the tracking camera follows the heading but not the heel
   tNavigator navCamera;
   std::unique_ptr<tMouseLook> uiCamera;
   // Mouse-look moves the screen's pointer; a test hands in one of its own, so that no test moves
