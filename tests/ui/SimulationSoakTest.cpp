@@ -1,6 +1,7 @@
 // A long run of the window on the Frigate: a hundred thousand frames driven with chosen time
 // steps (no real waiting), mixed with random situation, trim, rudder, speed and command inputs,
-// camera changes, fixed views, wheel turns, presses in the view and the view's keys.
+// reefing, furling and setting from the keys and the Sails page, pauses, wind changes while
+// running, camera changes, fixed views, wheel turns, presses in the view and the view's keys.
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,7 +15,10 @@
 #include <cmath>
 #include <random>
 
+#include "SailHandling.h"
+#include "SailsPanel.h"
 #include "ShipViewerFixture.h"
+#include "Situation.h"
 
 namespace {
 
@@ -67,7 +71,7 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
   const QList<Qt::Key> keys = {Qt::Key_1,    Qt::Key_2,     Qt::Key_3,    Qt::Key_Q,    Qt::Key_W,      Qt::Key_E,
                                Qt::Key_A,    Qt::Key_S,     Qt::Key_D,    Qt::Key_C,    Qt::Key_X,      Qt::Key_Y,
                                Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
-                               Qt::Key_Home, Qt::Key_F};
+                               Qt::Key_Home, Qt::Key_R,     Qt::Key_T,    Qt::Key_F,    Qt::Key_G,      Qt::Key_Space};
   const QPointF inView(100, 100);
   // The record of the run is bounded; kept small here, it is full within the first half, and
   // the memory check below holds it to its bound.
@@ -105,6 +109,38 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (chance(20)) {
       QKeyEvent key(QEvent::KeyPress, keys[pick(0, static_cast<int>(keys.size()) - 1)], Qt::NoModifier);
       window.Cameras().OnKeyDown(&key);
+    }
+    if (chance(300)) {
+      // A group reefed, furled or set from the Sails page.
+      const std::vector<tSailsPanel::tGroupRow>& rows = window.Sails().Rows();
+      QComboBox& reef = *rows[static_cast<std::size_t>(pick(0, static_cast<int>(rows.size()) - 1))].Reef;
+      const int index = pick(0, reef.count() - 1);
+      reef.setCurrentIndex(index);
+      emit reef.activated(index);
+    }
+    if (chance(1000)) (chance(2) ? window.Sails().tbBraceAll : window.Sails().tbEaseAll)->setValue(pick(-90, 90));
+    if (chance(500) && window.Simulation().Running()) {
+      // Paused, the ship lies still through the frames until it runs on.
+      window.Simulation().acPause->trigger();
+      ASSERT_FALSE(window.Simulation().Running()) << frame;
+      const double time = window.Simulation().RunTime();
+      const tVector place = window.Document().Ship()->WorldPosition;
+      window.Simulation().CadencerProgress(0.02, 0.0);
+      ASSERT_EQ(window.Simulation().RunTime(), time) << frame;
+      ASSERT_EQ(window.Document().Ship()->WorldPosition.x, place.x) << frame;
+      window.Simulation().acPause->trigger();
+      ASSERT_TRUE(window.Simulation().Running() || window.Simulation().Capsized()) << frame;
+    }
+    if (chance(100) && window.Simulation().Running() && window.Simulation().RunTime() > 0.0) {
+      // The wind changes while she sails: the wind alone, the ship where she was.
+      const tShip& ship = *window.Document().Ship();
+      const tVector place = ship.WorldPosition;
+      const double heading = ship.HeadingDeg(), heel = ship.Heel;
+      (chance(2) ? window.Simulation().tbWindDir : window.Simulation().tbWindSpeed)->setValue(pick(0, chance(2) ? 360 : 10));
+      ASSERT_EQ(ship.WorldPosition.x, place.x) << frame;
+      ASSERT_EQ(ship.WorldPosition.y, place.y) << frame;
+      ASSERT_EQ(ship.HeadingDeg(), heading) << frame;
+      ASSERT_EQ(ship.Heel, heel) << frame;
     }
     if (chance(100)) {
       // Whole notches and the parts of a notch a fine-grained wheel sends.
@@ -153,6 +189,11 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (frame % 97 == 0 && ModelIsFinite(*window.Document().Ship())) {
       const tSceneNode* bad = NodeWithoutNumbers(window.View().GLScene1.Scene.Root());
       ASSERT_EQ(bad, nullptr) << "frame " << frame << ": " << (bad ? bad->Name : std::string());
+      // Every sail in a state of its own reefs, and the Sails page showing each group's.
+      const tShip& ship = *window.Document().Ship();
+      for (const auto& sail : ship.Sails) ASSERT_TRUE(IsValidReefState(*sail, sail->ReefState)) << frame << " " << sail->Name;
+      for (const tSailsPanel::tGroupRow& row : window.Sails().Rows())
+        ASSERT_EQ(row.Reef->currentData().toInt(), SailGroupReefState(ship, row.Group)) << frame << " group " << row.Group;
       // The wheel and the keys keep the tracking camera between its near and far limits.
       const tCamera& tracking = window.View().GLScene1.camTracking;
       if (const tSceneNode* target = tracking.TargetObject()) {
