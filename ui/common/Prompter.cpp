@@ -55,7 +55,9 @@ class tPlainCopy final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* label = static_cast<QLabel*>(watched);
+    // The label is still watched while it is destroyed, when it is a QLabel no more.
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (!label) return false;
     switch (event->type()) {
       case QEvent::ShortcutOverride:
       case QEvent::KeyPress:
