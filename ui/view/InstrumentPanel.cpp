@@ -22,8 +22,13 @@ QString Field(double value, int width, int decimals, QChar decimalPoint) {
   return QString::fromStdString(FormatFixedInWidth(value, width, decimals, separators));
 }
 
+// Whether an angle rounds to a whole number of degrees at all: a diverged model's angles may be
+// not a number, or too large for a long.
+bool Roundable(double degrees) { return std::fabs(degrees) < 1e15; }
+
 // A whole-degree angle off the bow with its side: "45° P", "12° S", "0°  ", "180°  ".
 QString SideAngle(double degrees, QChar decimalPoint) {
+  if (!Roundable(degrees)) return Field(degrees, 3, 0, decimalPoint) + QStringLiteral("\u00B0  ");
   const long rounded = std::lround(degrees);
   const QChar side = rounded == 0 || std::labs(rounded) == 180 ? QChar(' ') : rounded > 0 ? QChar('P') : QChar('S');
   return Field(static_cast<double>(std::labs(rounded)), 3, 0, decimalPoint) + QStringLiteral("\u00B0 ") + side;
@@ -31,6 +36,7 @@ QString SideAngle(double degrees, QChar decimalPoint) {
 
 // A bearing in whole degrees, 0 to 359.
 QString Bearing(double degrees, QChar decimalPoint) {
+  if (!Roundable(degrees)) return Field(degrees, 3, 0, decimalPoint) + QChar(0x00B0);
   const long rounded = std::lround(degrees) % 360;
   return Field(static_cast<double>(rounded < 0 ? rounded + 360 : rounded), 3, 0, decimalPoint) + QChar(0x00B0);
 }
