@@ -206,8 +206,12 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
   }
   const long residentAtEnd = ResidentBytes();
   ASSERT_GT(residentAtHalf, 0);
+#ifndef __SANITIZE_ADDRESS__
+  // The address sanitizer holds freed memory back to catch its use, so the resident size grows
+  // there by design; its leak check at exit stands in for this one.
   EXPECT_LT(std::labs(residentAtEnd - residentAtHalf), 1024L * 1024L)
       << "resident " << residentAtHalf << " -> " << residentAtEnd << " bytes";
+#endif
   EXPECT_EQ(diverged, 0);  // the sub-steps keep the model finite
   EXPECT_GT(fullTrajectory, 0);
 }
