@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test once: the default build (window
 # and 3D test programs each on a virtual X display of their own, with Mesa's software OpenGL),
-# then the engine's tests and the command-line tool under the address, leak and
-# undefined-behaviour sanitizers, and checks that both builds compute the same trajectories and
-# polars to the byte. The benchmarks are built, not run. Says how long each phase took.
+# then every test again under the address, leak and undefined-behaviour sanitizers, and checks
+# that both builds compute the same trajectories and polars to the byte. The benchmarks are built,
+# not run. Says how long each phase took.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -8,8 +8,17 @@
 # side cannot race for one; -noreset keeps the server up for the whole run.
 set -uo pipefail
 
+# --keep-loaded LIBRARY (repeatable) loads LIBRARY into the program before everything else and
+# keeps it loaded to the end. The sanitizer build keeps Mesa's OpenGL driver so: the driver is
+# unloaded when the display connection closes, and the leak check at exit, no longer seeing the
+# driver's variables, would report what they still point to as leaked.
+preload=""
+while [ $# -ge 2 ] && [ "$1" = --keep-loaded ]; do
+  preload="$preload${preload:+ }$2"
+  shift 2
+done
 if [ $# -eq 0 ]; then
-  echo "usage: $0 PROGRAM [ARGUMENTS...]" >&2
+  echo "usage: $0 [--keep-loaded LIBRARY]... PROGRAM [ARGUMENTS...]" >&2
   exit 2
 fi
 
@@ -41,4 +50,8 @@ export DISPLAY=":$number"
 export QT_QPA_PLATFORM=xcb
 # Xvfb has no graphics hardware: Mesa's software OpenGL.
 export LIBGL_ALWAYS_SOFTWARE=1
-"$@"
+if [ -n "$preload" ]; then
+  LD_PRELOAD="$preload${LD_PRELOAD:+ $LD_PRELOAD}" "$@"
+else
+  "$@"
+fi
