@@ -151,6 +151,9 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   first.resize(900, 700);
   Find<QSplitter>(first, "Splitter1")->setSizes({200, 694});
   const QList<int> splitter = Find<QSplitter>(first, "Splitter1")->sizes();
+  Find<QSplitter>(first, "Splitter2")->setSizes({400, 250});  // the pages pulled taller
+  const QList<int> pagesSplitter = Find<QSplitter>(first, "Splitter2")->sizes();
+  ASSERT_NE(pagesSplitter.last(), TdlgShipViewer::BottomPagesHeight);
   ASSERT_FALSE(first.View().ckHUD->isChecked());
   first.View().ckHUD->click();
   first.View().ckSeaGrid->click();
@@ -162,6 +165,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   TdlgShipViewer& window = Start();
   EXPECT_EQ(window.size(), QSize(900, 700));
   EXPECT_EQ(Find<QSplitter>(window, "Splitter1")->sizes(), splitter);
+  EXPECT_EQ(Find<QSplitter>(window, "Splitter2")->sizes(), pagesSplitter);
   EXPECT_TRUE(window.View().ckHUD->isChecked());
   EXPECT_TRUE(window.View().GLScene1.hudHUD.Visible);  // applied, not only ticked
   EXPECT_FALSE(window.View().ckSeaGrid->isChecked());
@@ -185,6 +189,12 @@ TEST_P(FirstStartTreeTest, TheTreeIsAsWideAsItsNames) {
   const QTreeWidget& tree = *window.Tree().treeShip;
   EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0) << "a name is cut";
   EXPECT_LE(tree.width(), window.width() / 2) << "the tree takes more than it needs";
+  // The pages below start at their least height; a taller window gives its height to the views.
+  const QWidget& pages = *Find<QTabWidget>(window, "PageControl2");
+  EXPECT_EQ(pages.height(), TdlgShipViewer::BottomPagesHeight);
+  window.resize(window.width(), window.height() + 100);
+  QApplication::sendPostedEvents();
+  EXPECT_EQ(pages.height(), TdlgShipViewer::BottomPagesHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, FirstStartTreeTest,

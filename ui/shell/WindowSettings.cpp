@@ -32,6 +32,7 @@ namespace {
 
 const QString GeometryKey = QStringLiteral("Window/Geometry");
 const QString SplitterKey = QStringLiteral("Window/Splitter1");
+const QString PagesSplitterKey = QStringLiteral("Window/Splitter2");
 const QString OptionsGroup = QStringLiteral("Options");
 const QString CameraKey = QStringLiteral("Camera");
 const QString LastFolderKey = QStringLiteral("FileDialogs/LastFolder");
@@ -69,6 +70,7 @@ void TdlgShipViewer::RestoreWindowSettings() {
     const int tree = std::min(std::max(mTree->treeShip->NamesWidth(), 121), std::max(width() / 2, 121));
     Splitter1->setSizes({tree, width() - tree - Splitter1->handleWidth()});
   }
+  if (const QVariant splitter = settings.value(PagesSplitterKey); splitter.isValid()) Splitter2->restoreState(splitter.toByteArray());
 
   settings.beginGroup(OptionsGroup);
   for (QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>()) {
@@ -99,6 +101,7 @@ void TdlgShipViewer::SaveWindowSettings() const {
   QSettings settings;
   settings.setValue(GeometryKey, saveGeometry());
   settings.setValue(SplitterKey, Splitter1->saveState());
+  settings.setValue(PagesSplitterKey, Splitter2->saveState());
   settings.beginGroup(OptionsGroup);
   for (const QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>())
     if (!box->objectName().isEmpty()) settings.setValue(box->objectName(), box->isChecked());

@@ -88,10 +88,17 @@ void TdlgShipViewer::CreateLayout() {
   layout->setSpacing(0);
   setCentralWidget(central);
 
+  // Above, the tree and the views; below, the pages, which the user may pull taller (the
+  // Frigate's Sails page has 19 rows).
+  Splitter2 = Named<QSplitter>("Splitter2", Qt::Vertical);
+  Splitter2->setHandleWidth(6);
+  Splitter2->setChildrenCollapsible(false);
+  layout->addWidget(Splitter2, 1);
+
   Splitter1 = Named<QSplitter>("Splitter1", Qt::Horizontal);
   Splitter1->setHandleWidth(6);
   Splitter1->setChildrenCollapsible(false);
-  layout->addWidget(Splitter1, 1);
+  Splitter2->addWidget(Splitter1);
 
   // Left: the ship tree.
   Panel2 = Named<QWidget>("Panel2");
@@ -109,8 +116,11 @@ void TdlgShipViewer::CreateLayout() {
 
   // Bottom, full width: the property panels and the controls of the view and the simulation.
   PageControl2 = Named<QTabWidget>("PageControl2");
-  PageControl2->setFixedHeight(121);
-  layout->addWidget(PageControl2);
+  PageControl2->setMinimumHeight(BottomPagesHeight);
+  Splitter2->addWidget(PageControl2);
+  Splitter2->setStretchFactor(0, 1);
+  Splitter2->setStretchFactor(1, 0);  // a taller window gives its height to the views
+  Splitter2->setSizes({655 - BottomPagesHeight - 6, BottomPagesHeight});
   tabShip = Named<QWidget>("tabShip");
   PageControl2->addTab(tabShip, QStringLiteral("Ship"));
   tab3DView = Named<QWidget>("tab3DView");

@@ -52,6 +52,7 @@ class TdlgShipViewer : public QMainWindow {
   Q_OBJECT
 
  public:
+  static constexpr int BottomPagesHeight = 121;  // px, the pages' height at the first start and their least
   // `prompter` asks the user (not owned; null: the real message boxes and file dialogs). The
   // window is built and FormCreate runs before the constructor returns.
   // `openFile`, when given, is opened at start-up instead of the start-up ship. `sampleFolder`:
@@ -102,7 +103,8 @@ class TdlgShipViewer : public QMainWindow {
 
   // The frame: the tree left, the upper pages right, the lower pages below both.
   QWidget* Panel2;
-  QSplitter* Splitter1;
+  QSplitter* Splitter1;  // the tree beside the views
+  QSplitter* Splitter2;  // the tree and views above the pages
   QTabWidget* PageControl1;
   QWidget* tab3D;
   QWidget* tabPlan;
