@@ -204,11 +204,11 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     }
     if (frame == Frames / 2) residentAtHalf = ResidentBytes();
   }
-  const long residentAtEnd = ResidentBytes();
   ASSERT_GT(residentAtHalf, 0);
 #ifndef __SANITIZE_ADDRESS__
   // The address sanitizer holds freed memory back to catch its use, so the resident size grows
   // there by design; its leak check at exit stands in for this one.
+  const long residentAtEnd = ResidentBytes();
   EXPECT_LT(std::labs(residentAtEnd - residentAtHalf), 1024L * 1024L)
       << "resident " << residentAtHalf << " -> " << residentAtEnd << " bytes";
 #endif
