@@ -342,7 +342,8 @@ TEST_F(SimulationTest, StepWhileRunningLeavesTheClockOff) {
 }
 
 // Mend: after Reset or a load the hull floated a draught too high and the sea grid stayed where
-// it had last jumped, until the next step. The first frame shows them right.
+// it had last jumped, until the next step. The first frame shows them right, and the grid stays
+// at the water line as it follows the ship.
 TEST_F(SimulationTest, AfterResetOrLoadTheShipFloatsAtItsDraughtOverTheSea) {
   TdlgShipViewer& window = StartWithSample(QStringLiteral("Cutter.ship"));
   const auto expectAfloatOverTheSea = [&window](const char* when) {
@@ -352,6 +353,7 @@ TEST_F(SimulationTest, AfterResetOrLoadTheShipFloatsAtItsDraughtOverTheSea) {
     const QVector3D seaAt = window.View().GLScene1.xyzSea.AbsolutePosition();
     EXPECT_NEAR(seaAt.x(), shipAt.x(), 1e-3) << when;
     EXPECT_NEAR(seaAt.z(), shipAt.z(), 1e-3) << when;
+    EXPECT_EQ(seaAt.y(), 0.0f) << when << ": the sea at the water line";
   };
   const auto sailAway = [&window] {
     window.Simulation().tbSpeedX->setValue(15);
@@ -362,6 +364,8 @@ TEST_F(SimulationTest, AfterResetOrLoadTheShipFloatsAtItsDraughtOverTheSea) {
     }
     window.Simulation().acStop->trigger();
     ASSERT_GT(window.Document().Ship()->WorldPosition.x, 100.0f);
+    // Mend: the grid jumped to the ship's own origin, below the water line.
+    EXPECT_EQ(window.View().GLScene1.xyzSea.AbsolutePosition().y(), 0.0f) << "the sea followed the ship down";
   };
   sailAway();
   window.Simulation().acReset->trigger();

@@ -189,12 +189,16 @@ void tShipView::StartAfresh() {
   GLScene1.linTrajectory.ClearNodes();
   if (ShipShown()) {
     ShipObject->UpdatePose();
-    // Under the ship, at the height it has.
-    tXYZGrid& sea = GLScene1.xyzSea;
-    const QVector3D shipAbsolute = ShipObject->AbsolutePosition();
-    if (IsFinite(shipAbsolute)) sea.SetAbsolutePosition({shipAbsolute.x(), sea.AbsolutePosition().y(), shipAbsolute.z()});
+    CentreSeaUnderShip();
   }
   glsViewer->update();
+}
+
+void tShipView::CentreSeaUnderShip() {
+  // Under the ship, at the height it has: the water line, or lowered for a camera high above.
+  tXYZGrid& sea = GLScene1.xyzSea;
+  const QVector3D shipAbsolute = ShipObject->AbsolutePosition();
+  if (IsFinite(shipAbsolute)) sea.SetAbsolutePosition({shipAbsolute.x(), sea.AbsolutePosition().y(), shipAbsolute.z()});
 }
 
 void tShipView::AttachCameras() {
@@ -269,10 +273,10 @@ void tShipView::AddTrajectoryPoint() {
   }
   if (ckSeaGrid->isChecked()) {
     // The grid follows the ship once it nears the grid's edge (0.9 of its half-width of 100).
-    tXYZGrid& sea = GLScene1.xyzSea;
+    const tXYZGrid& sea = GLScene1.xyzSea;
     const QVector3D shipAbsolute = ShipObject->AbsolutePosition();
-    if (IsFinite(shipAbsolute) && (shipAbsolute - sea.AbsolutePosition()).length() > 0.9f * sea.XSampling().Max)
-      sea.SetAbsolutePosition(shipAbsolute);
+    const QVector3D fromCentre = shipAbsolute - sea.AbsolutePosition();
+    if (std::hypot(fromCentre.x(), fromCentre.z()) > 0.9f * sea.XSampling().Max) CentreSeaUnderShip();
   }
   glsViewer->update();
 }

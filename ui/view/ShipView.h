@@ -95,6 +95,8 @@ class tShipView final : public QObject {
   void InstrumentsUpdated();
 
  private:
+  // Moves the sea grid under the ship, keeping the grid's height.
+  void CentreSeaUnderShip();
   void OnShipAboutToBeReplaced();
   void OnShipReplaced();
   void OnShipChanged(tShipChanges changes);
