@@ -256,8 +256,9 @@ TEST_F(OverlaysTest, TheSeaGridFollowsAFarShipAndDropsUnderAHighCamera) {
   window.Document().Ship()->WorldPosition.x = 95.0f;
   window.View().ShipObject->UpdatePose();
   window.Simulation().TimerTrajectoryTimer();
-  EXPECT_EQ(sea.Position(), window.View().ShipObject->Position());  // at keel depth
-  EXPECT_LT(sea.Position().y(), 0.0f);
+  // Under the ship at the water line (mend: it went down to the ship's origin, below it).
+  const QVector3D ship = window.View().ShipObject->Position();
+  EXPECT_EQ(sea.Position(), QVector3D(ship.x(), 0.0f, ship.z()));
 
   window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), 0.0f);
@@ -265,6 +266,12 @@ TEST_F(OverlaysTest, TheSeaGridFollowsAFarShipAndDropsUnderAHighCamera) {
   window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), -50.0f);
   EXPECT_EQ(sea.Position().z(), window.View().ShipObject->Position().z());  // x and z stay
+  // A jump under the high camera keeps the grid lowered.
+  window.Document().Ship()->WorldPosition.x = 190.0f;
+  window.View().ShipObject->UpdatePose();
+  window.Simulation().TimerTrajectoryTimer();
+  EXPECT_EQ(sea.Position().x(), window.View().ShipObject->Position().x());
+  EXPECT_EQ(sea.Position().y(), -50.0f);
   window.View().GLScene1.dcCamFree.SetPosition(0.0f, 100.0f, 0.0f);  // the camera at 100: not above
   window.View().RefreshOverlays();
   EXPECT_EQ(sea.Position().y(), 0.0f);
