@@ -65,6 +65,15 @@ void Arrow(QPainter& painter, const QPointF& from, const QPointF& to, const QCol
   }
 }
 
+// The ring of a round gauge filling `dial`; gives its radius.
+double DialRing(QPainter& painter, const QRectF& dial) {
+  const double radius = dial.width() / 2 - 2;
+  painter.setPen(QPen(TextColour, 1.5));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(dial.center(), radius, radius);
+  return radius;
+}
+
 }  // namespace
 
 QStringList InstrumentLines(const tInstrumentReadings& r, double timeS, tSpeedUnit unit, QChar point) {
@@ -150,10 +159,7 @@ void tInstrumentPanel::paintEvent(QPaintEvent*) {
 
 void tInstrumentPanel::PaintCompass(QPainter& painter, const QRectF& card) const {
   const QPointF centre = card.center();
-  const double radius = card.width() / 2 - 2;
-  painter.setPen(QPen(TextColour, 1.5));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(centre, radius, radius);
+  const double radius = DialRing(painter, card);
   // The card turns under the fixed lubber line at the top: the heading is up.
   QFont small = font();
   small.setPixelSize(9);
@@ -179,10 +185,7 @@ void tInstrumentPanel::PaintCompass(QPainter& painter, const QRectF& card) const
 
 void tInstrumentPanel::PaintWindVane(QPainter& painter, const QRectF& vane) const {
   const QPointF centre = vane.center();
-  const double radius = vane.width() / 2 - 2;
-  painter.setPen(QPen(TextColour, 1.5));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(centre, radius, radius);
+  const double radius = DialRing(painter, vane);
   // The ship seen from above, bow up.
   QPainterPath hull;
   hull.moveTo(centre + QPointF(0, -radius * 0.45));
