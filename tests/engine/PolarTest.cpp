@@ -356,7 +356,7 @@ bool IsKnownDip(const char* file, double angleDeg) {
 // angles either side. The optimised build sails the whole fleet; a build with sanitizers or
 // without optimisation the Knorr alone, which still reefs and eases through the whole range.
 TEST(Polar, TheSampleFleetSailsEveryPointWithoutDropouts) {
-#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if !defined(NDEBUG) || defined(VELAQUIN_ADDRESS_SANITIZER) || defined(__SANITIZE_THREAD__)
   const std::vector<const char*> fleet = {"Knorr.ship"};
 #else
   const std::vector<const char*> fleet = {"Brig.ship",    "Caravel.ship", "Cog.ship",  "Cutter.ship",

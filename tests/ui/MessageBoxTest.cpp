@@ -169,7 +169,8 @@ TEST(MessageBoxEscapeTest, EscapeCancelsAQuestionAndKeepsARecoveredShip) {
       {[&] { return prompter.AskRecover(nullptr, QStringLiteral("Recover the ship \"Knorr\"?")); }, QMessageBox::Yes}};
   for (const auto& [ask, expected] : cases) {
     QMessageBox::StandardButton answered = QMessageBox::NoButton;
-    EXPECT_TRUE(WhileBoxIsUp([&] { answered = ask(); }, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
+    const auto& askNow = ask;  // Clang 14 captures no structured binding
+    EXPECT_TRUE(WhileBoxIsUp([&] { answered = askNow(); }, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }));
     EXPECT_EQ(answered, expected);
   }
 }

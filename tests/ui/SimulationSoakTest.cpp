@@ -205,7 +205,7 @@ TEST_F(SimulationSoakTest, AHundredThousandRandomFramesOnTheFrigate) {
     if (frame == Frames / 2) residentAtHalf = ResidentBytes();
   }
   ASSERT_GT(residentAtHalf, 0);
-#ifndef __SANITIZE_ADDRESS__
+#ifndef VELAQUIN_ADDRESS_SANITIZER
   // The address sanitizer holds freed memory back to catch its use, so the resident size grows
   // there by design; its leak check at exit stands in for this one.
   const long residentAtEnd = ResidentBytes();

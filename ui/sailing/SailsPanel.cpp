@@ -116,7 +116,8 @@ void tSailsPanel::Rebuild() {
 
   int line = 0;
   int lastMast = -1;
-  for (const auto& [mast, group] : order) {
+  for (const auto& [mast, groupOfRow] : order) {
+    const int group = groupOfRow;  // the slots capture it, and Clang 14 captures no structured binding
     if (mast != lastMast) {
       const QString name = mast < static_cast<int>(ship->Masts.size())
                                ? FromWindows1252(ship->Masts[static_cast<std::size_t>(mast)]->Name)
