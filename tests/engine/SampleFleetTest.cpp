@@ -12,6 +12,7 @@
 
 #include "Ship.h"
 #include "ShipFile.h"
+#include "TestFiles.h"
 #include "TestShips.h"
 
 namespace fs = std::filesystem;
@@ -33,11 +34,6 @@ std::vector<std::string> FleetFileNames() {
   std::vector<std::string> names;
   for (const fs::path& file : FleetFiles()) names.push_back(file.filename().string());
   return names;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool IsFinite(const tVector& v) {

@@ -21,6 +21,7 @@
 
 #include "Ship.h"
 #include "ShipFile.h"
+#include "TestFiles.h"
 #include "TestShips.h"
 
 namespace fs = std::filesystem;
@@ -37,11 +38,6 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
     text += "\r\n";
   }
   return text;
-}
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {

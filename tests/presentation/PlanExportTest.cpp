@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "PlanExport.h"
+#include "QtTestFiles.h"
 #include "Ship.h"
 
 namespace {
@@ -23,10 +24,6 @@ class PlanExportTest : public ::testing::Test {
     mast.Diameter = 0.3;
     mast.SetAngleDeg(90.0);
     Ship.Rebuild();
-  }
-  QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
 
   QTemporaryDir Folder;

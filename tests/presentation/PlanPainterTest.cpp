@@ -16,7 +16,6 @@
 
 namespace {
 
-const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor Silver(192, 192, 192);
 
@@ -231,17 +230,17 @@ TEST_F(PlanPainterTest, GivenMastIsRedInTheRigViewOnlyAndEveryOtherSilver) {
   const auto around = [&](float x) { return QRect(m.X(x) - 6, 0, 13, 300); };
 
   const QImage rig = Paint({SagittalPlane}, frame, &main);
-  EXPECT_GT(Count(rig, around(12), Is(Red)), 100);
-  EXPECT_EQ(Count(rig, around(22), Is(Red)), 0);
+  EXPECT_GT(Count(rig, around(12), Is(Qt::red)), 100);
+  EXPECT_EQ(Count(rig, around(22), Is(Qt::red)), 0);
   EXPECT_GT(Count(rig, around(22), Is(Silver)), 100);
   // Width: the diameter at scale less two pixels.
   const int width = static_cast<int>(std::nearbyint(0.3 * m.Scale - 2));
-  EXPECT_EQ(Bounds(rig, QRect(0, m.Y(10), 700, 1), Is(Red)).width(), width);
+  EXPECT_EQ(Bounds(rig, QRect(0, m.Y(10), 700, 1), Is(Qt::red)).width(), width);
 
-  EXPECT_EQ(Count(Paint({SagittalPlane}, frame, &fore), around(12), Is(Red)), 0);
-  EXPECT_EQ(Count(Paint({SagittalPlane}, frame), QRect(0, 0, 700, 300), Is(Red)), 0);
+  EXPECT_EQ(Count(Paint({SagittalPlane}, frame, &fore), around(12), Is(Qt::red)), 0);
+  EXPECT_EQ(Count(Paint({SagittalPlane}, frame), QRect(0, 0, 700, 300), Is(Qt::red)), 0);
   const QImage above = Paint({LongitudinalPlane}, frame, &main);
-  EXPECT_EQ(Count(above, above.rect(), Is(Red)), 0);
+  EXPECT_EQ(Count(above, above.rect(), Is(Qt::red)), 0);
   EXPECT_GT(Count(above, above.rect(), Is(Silver)), 0);
 }
 
@@ -263,7 +262,7 @@ TEST_F(PlanPainterTest, MastOnTheHullStartsOnItsBottomThreePixelsUp) {
     tMast& mast = AddMast(c.FootX, 0.0f, 20.0);
     const QImage image = Paint({SagittalPlane}, frame, &mast);
     const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
-    const QRect red = Bounds(image, image.rect(), Is(Red));
+    const QRect red = Bounds(image, image.rect(), Is(Qt::red));
     EXPECT_NEAR(red.bottom(), m.Y(c.DrawnFrom) - 3, c.Tolerance) << c.FootX;
     EXPECT_EQ(red.top(), m.Y(20.0) + 1) << c.FootX;  // the end pixel is not drawn
     EXPECT_EQ(red.left(), m.X(c.FootX)) << c.FootX;
@@ -282,7 +281,7 @@ TEST_F(PlanPainterTest, MastAtTheHullsEndsStartsAtMidHeight) {
     const QImage image = Paint({SagittalPlane}, frame, &mast);
     const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
     const int outside = footX == 0.0f ? m.X(0) - 1 : m.X(30) + 1;
-    const QRect red = Bounds(image, QRect(outside, 0, 1, 300), Is(Red));
+    const QRect red = Bounds(image, QRect(outside, 0, 1, 300), Is(Qt::red));
     ASSERT_GT(m.Y(0) - m.Y(1.5), 10) << "the keel would be far below";
     EXPECT_NEAR(red.bottom(), m.Y(1.5) - 3, 2) << footX;
   }
@@ -294,7 +293,7 @@ TEST_F(PlanPainterTest, MastOnAMastStartsAtItsFoot) {
   const tPlanFrame frame{700, 300, 1};
   const QImage image = Paint({SagittalPlane}, frame, &top);
   const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
-  const QRect red = Bounds(image, image.rect(), Is(Red));
+  const QRect red = Bounds(image, image.rect(), Is(Qt::red));
   EXPECT_NEAR(red.bottom(), m.Y(11.0), 1);
   EXPECT_EQ(red.top(), m.Y(20.0) + 1);
 }
@@ -379,7 +378,7 @@ TEST_F(PlanPainterTest, SelectedSailIsOutlinedInRedInTheRigView) {
   for (const tVector& corner : sail.Corners) corners |= QRect(m.X(corner.x), m.Y(corner.z), 1, 1);
   ASSERT_GT(corners.width(), 50);
   ASSERT_GT(corners.height(), 50);
-  const QRect red = Bounds(image, image.rect(), Is(Red));
+  const QRect red = Bounds(image, image.rect(), Is(Qt::red));
   EXPECT_LE((red.topLeft() - corners.topLeft()).manhattanLength(), 1);
   EXPECT_LE((red.bottomRight() - corners.bottomRight()).manhattanLength(), 1);
   EXPECT_GT(Count(image, image.rect(), Is(Silver)), 0) << "the mast stays silver";
@@ -425,7 +424,7 @@ TEST_F(PlanPainterTest, PartsWithoutAPositionAreLeftOutAndTheRestDrawn) {
   lost.Foot.x = std::numeric_limits<float>::quiet_NaN();
   const tPlanFrame frame{700, 300, 1};
   const QImage image = PaintPlanImage(Ship, {SagittalPlane}, &lost, frame);
-  EXPECT_EQ(Count(image, image.rect(), Is(Red)), 0);
+  EXPECT_EQ(Count(image, image.rect(), Is(Qt::red)), 0);
   const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
   // Only the good mast is silver (outside the text, whose grey edges may be any grey).
   EXPECT_EQ(Bounds(image, image.rect().adjusted(0, 40, 0, -40), Is(Silver)).left(), m.X(10.0));
@@ -441,7 +440,7 @@ TEST_F(PlanPainterTest, RigOfAHullWithoutLengthIsDrawn) {
   const tPlanFrame frame{700, 300, 1};
   const QImage image = Paint({SagittalPlane}, frame, &mast);
   const tMapping m = Expected(SagittalPlane, Ship, frame, 0);
-  const QRect red = Bounds(image, image.rect(), Is(Red));
+  const QRect red = Bounds(image, image.rect(), Is(Qt::red));
   EXPECT_NEAR(red.top(), m.Y(20 * std::sin(DegToRad(45.0))) + 1, 1);
   // Its foot lies under the centre-of-gravity mark.
   EXPECT_LE(red.bottom(), m.Y(1.5) - 3);
@@ -460,7 +459,7 @@ TEST_F(PlanPainterTest, RigAndViewFromAboveHoldSparsBeyondTheHull) {
     const QImage image = Paint({view}, frame, &bowsprit);
     const tMapping m = Expected(view, Ship, frame, 0);
     const QRect silver = Bounds(image, image.rect().adjusted(0, Metrics().height(), 0, -40), Is(Silver));
-    const QRect red = Bounds(image, image.rect(), Is(Red));
+    const QRect red = Bounds(image, image.rect(), Is(Qt::red));
     const QRect spars = view == SagittalPlane ? red : silver;
     // Within the right margin, but for a thick line's round end.
     EXPECT_LE(spars.right(), 700 - (view == SagittalPlane ? 20 : 10) + 2) << view;

@@ -12,17 +12,13 @@
 
 #include "PdfContent.h"
 #include "PlanSheet.h"
+#include "QtTestFiles.h"
 #include "Ship.h"
 #include "TestShips.h"
 
 namespace {
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const tPlanTitle Title{QStringLiteral("Three-master.ship"), QStringLiteral("1:50"), QDate(2026, 12, 15)};
+const tPlanTitle SheetTitle{QStringLiteral("Three-master.ship"), QStringLiteral("1:50"), QDate(2026, 12, 15)};
 
 // The straight strokes of the PDF that start where the layout puts the scale bar's left end, on
 // every page that shows it (mm on the page).
@@ -50,7 +46,7 @@ class PlanSheetTest : public ::testing::Test {
   // The sheet as the PDF lays it out: on a writer of the same resolution.
   tPlanSheet SheetAt(double scale) {
     Probe.setResolution(1200);
-    return tPlanSheet(Ship, nullptr, scale, Title, Probe);
+    return tPlanSheet(Ship, nullptr, scale, SheetTitle, Probe);
   }
 
   QTemporaryDir Folder;
@@ -118,7 +114,7 @@ TEST(TilingTest, PagesOverlapAndTurnTheWayThatTakesFewer) {
 TEST_F(PlanSheetTest, TenMetreBarAtOneToFiftyMeasures200Millimetres) {
   const QString path = Folder.filePath("plan.pdf");
   const tScaledPlan plan{50.0, tPaper::A3};
-  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, plan, Title), QString());
+  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, plan, SheetTitle), QString());
   const tPlanSheet sheet = SheetAt(50.0);
   const std::optional<tTiling> tiling = TileSheet(sheet.Size(), PaperSize(tPaper::A3));
   ASSERT_TRUE(tiling);
@@ -133,7 +129,7 @@ TEST_F(PlanSheetTest, TenMetreBarAtOneToFiftyMeasures200Millimetres) {
 
 TEST_F(PlanSheetTest, LargeDrawingIsTiledOverPagesOfThePaper) {
   const QString path = Folder.filePath("large.pdf");
-  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, {50.0, tPaper::A4}, Title), QString());
+  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, {50.0, tPaper::A4}, SheetTitle), QString());
   const tPlanSheet sheet = SheetAt(50.0);
   // Some 57 m from the aftmost sail to the bowsprit's end, 1 m to 20 mm: over a metre of paper.
   ASSERT_GT(sheet.Size().width(), 1100.0);
@@ -156,8 +152,8 @@ TEST_F(PlanSheetTest, PrintsOnThePaperTheDeviceIsSetTo) {
   QPdfWriter printer(&buffer);
   printer.setResolution(600);
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(5, 5, 5, 5)));
-  ASSERT_EQ(PrintScaledPlans(printer, Ship, nullptr, 72.0, Title), QString());
-  const tPlanSheet sheet(Ship, nullptr, 72.0, Title, printer);
+  ASSERT_EQ(PrintScaledPlans(printer, Ship, nullptr, 72.0, SheetTitle), QString());
+  const tPlanSheet sheet(Ship, nullptr, 72.0, SheetTitle, printer);
   const std::optional<tTiling> tiling = TileSheetOnPage(sheet.Size(), QPageSize(QPageSize::Letter).size(QPageSize::Millimeter).transposed());
   ASSERT_TRUE(tiling);
   EXPECT_TRUE(tiling->Landscape);
@@ -174,13 +170,13 @@ TEST_F(PlanSheetTest, PrintsOnThePaperTheDeviceIsSetTo) {
   QBuffer refused;
   ASSERT_TRUE(refused.open(QIODevice::WriteOnly));
   QPdfWriter small(&refused);
-  EXPECT_TRUE(PrintScaledPlans(small, Ship, nullptr, 1.0, Title).contains("pages of A4"));
+  EXPECT_TRUE(PrintScaledPlans(small, Ship, nullptr, 1.0, SheetTitle).contains("pages of A4"));
   EXPECT_EQ(PdfPageCount(refused.data()), 0);
 }
 
 TEST_F(PlanSheetTest, SvgIsTheWholeSheetAtItsTrueSize) {
   const QString path = Folder.filePath("plan.svg");
-  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, {100.0, tPaper::A4}, Title), QString());
+  ASSERT_EQ(SaveScaledPlans(path, Ship, nullptr, {100.0, tPaper::A4}, SheetTitle), QString());
   const QSizeF size = SheetAt(100.0).Size();
   const QString svg = QString::fromUtf8(Contents(path));
   const QRegularExpressionMatch match = QRegularExpression(R"(<svg width="([\d.]+)mm" height="([\d.]+)mm")").match(svg);
@@ -207,7 +203,7 @@ TEST_F(PlanSheetTest, RefusesWhatItCannotPrintAndLeavesNoFile) {
   };
   for (const tCase& c : cases) {
     const QString path = Folder.filePath(c.File);
-    const QString error = SaveScaledPlans(path, Ship, nullptr, c.Plan, Title);
+    const QString error = SaveScaledPlans(path, Ship, nullptr, c.Plan, SheetTitle);
     EXPECT_TRUE(error.contains(c.Says)) << c.Name << ": " << error.toStdString();
     EXPECT_TRUE(error.contains(path)) << c.Name;
     EXPECT_FALSE(QFile::exists(path)) << c.Name;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -12,13 +11,12 @@
 
 #include "PlanExport.h"
 #include "PlanGeometry.h"
+#include "QtTestFiles.h"
 #include "SailPlanPainter.h"
 #include "Ship.h"
 #include "TestShips.h"
 
 namespace {
-
-const QColor Red(255, 0, 0);
 
 bool Holds(const tPlanBox& box, QPointF point, double slack = 1e-4) {
   return point.x() >= box.Left - slack && point.x() <= box.Right + slack && point.y() >= box.Bottom - slack &&
@@ -33,12 +31,7 @@ int Count(const QImage& image, QRect area, QColor colour) {
   return count;
 }
 
-QByteArray Contents(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const tPlanTitle Title{QStringLiteral("/ships/Test.ship"), QStringLiteral("not to scale"), QDate(2026, 12, 15)};
+const tPlanTitle TestTitle{QStringLiteral("/ships/Test.ship"), QStringLiteral("not to scale"), QDate(2026, 12, 15)};
 
 // The ship with one mast, a square sail across it and a gaff sail abaft it.
 class SailPlanTest : public ::testing::Test {
@@ -120,8 +113,8 @@ TEST(SailPlanExtentsTest, FittedDrawingStaysInsideItsArea) {
     tShip ship(world);
     ship.LoadFromFile(QStringLiteral(VELAQUIN_SOURCE_DIR "/ships/%1.ship").arg(file).toStdString());
     const QImage image(1000, 700, QImage::Format_RGB32);
-    const tSailPlanScreen screen(ship, Title, image.size(), image);
-    const QImage painted = PaintSailPlanImage(ship, nullptr, image.size(), Title);
+    const tSailPlanScreen screen(ship, TestTitle, image.size(), image);
+    const QImage painted = PaintSailPlanImage(ship, nullptr, image.size(), TestTitle);
     const QRect area = screen.DrawingArea().toAlignedRect();
     ASSERT_GT(area.width(), 500) << file;
     // The scale bar sits in the lower left corner; look at the other three edges and the top.
@@ -213,7 +206,7 @@ TEST_F(SailPlanTest, PicksTheSparBeforeTheSailAndTheSailUnderThePoint) {
 // On screen a click goes through the viewport's transform, zoomed and panned alike.
 TEST_F(SailPlanTest, ScreenPicksThePartDrawnUnderThePointer) {
   const QImage device(900, 600, QImage::Format_RGB32);
-  const tSailPlanScreen screen(Ship, Title, device.size(), device);
+  const tSailPlanScreen screen(Ship, TestTitle, device.size(), device);
   for (const tPlanViewport& viewport : {tPlanViewport{}, tPlanViewport{3.0, QPointF(18.0, 16.0)}}) {
     const QTransform toDevice = *screen.Transform(viewport);
     EXPECT_EQ(screen.PartAt(toDevice.map(QPointF(18.0, 18.0)), viewport), Square);
@@ -255,16 +248,16 @@ TEST(PlanViewportTest, FitsZoomsAboutThePointerAndPans) {
 
 TEST_F(SailPlanTest, HighlightedPartIsRedAndNothingElse) {
   const QSize size(900, 600);
-  const QImage plain = PaintSailPlanImage(Ship, nullptr, size, Title);
-  EXPECT_EQ(Count(plain, plain.rect(), Red), 0);
-  const tSailPlanScreen screen(Ship, Title, size, plain);
+  const QImage plain = PaintSailPlanImage(Ship, nullptr, size, TestTitle);
+  EXPECT_EQ(Count(plain, plain.rect(), Qt::red), 0);
+  const tSailPlanScreen screen(Ship, TestTitle, size, plain);
   const QTransform toDevice = *screen.Transform({});
   for (const tShipPart* part : {static_cast<const tShipPart*>(Square), static_cast<const tShipPart*>(Ship.Masts.front().get())}) {
-    const QImage image = PaintSailPlanImage(Ship, part, size, Title);
+    const QImage image = PaintSailPlanImage(Ship, part, size, TestTitle);
     // Red round the part, none far from it.
     const QRect around = toDevice.mapRect(part == Square ? QRectF(10.0, 14.0, 10.0, 8.0) : QRectF(14.0, 0.0, 2.0, 24.0)).toAlignedRect();
-    EXPECT_GT(Count(image, around.adjusted(-3, -3, 3, 3), Red), 30);
-    EXPECT_EQ(Count(image, image.rect(), Red), Count(image, around.adjusted(-3, -3, 3, 3), Red));
+    EXPECT_GT(Count(image, around.adjusted(-3, -3, 3, 3), Qt::red), 30);
+    EXPECT_EQ(Count(image, image.rect(), Qt::red), Count(image, around.adjusted(-3, -3, 3, 3), Qt::red));
   }
 }
 
@@ -273,7 +266,7 @@ TEST_F(SailPlanTest, SheetListsSailAreasDimensionsAndTitle) {
   QTemporaryDir folder;
   Square->SetTrim(1, 0.0);
   const QString path = folder.filePath("plan.svg");
-  ASSERT_EQ(SaveSailPlan(path, Ship, nullptr, {1000, 700}, Title), QString());
+  ASSERT_EQ(SaveSailPlan(path, Ship, nullptr, {1000, 700}, TestTitle), QString());
   const QString svg = QString::fromUtf8(Contents(path));
   const QString expected[] = {
       "Square and gaff", "Test.ship",  "not to scale",      "2026-12-15",
@@ -309,7 +302,7 @@ TEST_F(SailPlanTest, NothingIsDrawnFromNonFiniteValues) {
   const QRegularExpression notANumber(R"((?<![A-Za-z])(nan|inf)(?![A-Za-z]))", QRegularExpression::CaseInsensitiveOption);
   for (const QString& name : {QStringLiteral("plan.svg"), QStringLiteral("plan.pdf")}) {
     const QString path = folder.filePath(name);
-    ASSERT_EQ(SaveSailPlan(path, Ship, &adrift, {800, 600}, Title), QString());
+    ASSERT_EQ(SaveSailPlan(path, Ship, &adrift, {800, 600}, TestTitle), QString());
     const QString written = QString::fromLatin1(Contents(path));
     EXPECT_FALSE(written.contains(notANumber)) << name.toStdString() << ": " << notANumber.match(written).captured().toStdString();
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 QVector3D TriangleCross(const tMesh& mesh, size_t t) {
   const QVector3D& a = mesh.Vertices[mesh.Triangles[3 * t]].Position;
@@ -67,7 +67,7 @@ float MaxRadius(const tMesh& mesh) {
 
 // Area of a regular n-gon of circumradius r: what a disc of n slices covers.
 float PolygonDiscArea(int n, float r) {
-  return static_cast<float>(n / 2.0 * r * r * std::sin(2 * Pi / n));
+  return static_cast<float>(n / 2.0 * r * r * std::sin(2 * pi / n));
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ TEST_P(SphereTest, HasItsLatitudesAndIsOpenOnlyWhereUncapped) {
   ExpectWellFormed(mesh);
   EXPECT_NEAR(MinY(mesh), c.minY, 1e-5f);
   EXPECT_NEAR(MaxY(mesh), c.maxY, 1e-5f);
-  const float disc = PolygonDiscArea(12, 2 * std::cos(float(Pi) / 6));  // rim at +-30 degrees
+  const float disc = PolygonDiscArea(12, 2 * std::cos(float(pi) / 6));  // rim at +-30 degrees
   EXPECT_TRUE(Near(VectorArea(mesh), -disc * c.missingFace, 1e-4f));
 }
 

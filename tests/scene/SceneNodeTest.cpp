@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 QVector3D Polar(double degrees, float y = 0.0f) {
-  const double a = degrees * Pi / 180.0;
+  const double a = degrees * pi / 180.0;
   return {static_cast<float>(std::sin(a)), y, static_cast<float>(std::cos(a))};
 }
 
@@ -106,7 +106,7 @@ TEST_P(AngleSenseTest, CarriesTheAxesAsStated) {
   EXPECT_TRUE(Near(node.LocalX(), QVector3D::crossProduct(node.Up(), node.Direction())));
 }
 
-const double Sin10 = std::sin(10 * Pi / 180), Cos10 = std::cos(10 * Pi / 180);
+const double Sin10 = std::sin(10 * pi / 180), Cos10 = std::cos(10 * pi / 180);
 
 INSTANTIATE_TEST_SUITE_P(
     Senses, AngleSenseTest,
@@ -314,9 +314,9 @@ const double StartAngle = std::acos(10 / std::sqrt(425.0));
 
 INSTANTIATE_TEST_SUITE_P(Orbit, OrbitTest,
                          ::testing::Values(OrbitCase{-180, 0, 0.025},
-                                           OrbitCase{180, 0, Pi - 0.025},
-                                           OrbitCase{-1, 0, StartAngle - Pi / 180},
-                                           OrbitCase{1, 0, StartAngle + Pi / 180},
+                                           OrbitCase{180, 0, pi - 0.025},
+                                           OrbitCase{-1, 0, StartAngle - pi / 180},
+                                           OrbitCase{1, 0, StartAngle + pi / 180},
                                            OrbitCase{0, 90, StartAngle}));
 
 TEST(SceneNodeTest, OrbitTurnsRightHandedAboutUp) {

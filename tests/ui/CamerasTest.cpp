@@ -13,14 +13,13 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "ScenePositions.h"
 #include "SceneViewer.h"
 #include "ShipBox.h"
 #include "ShipViewerFixture.h"
 #include "Vector.h"
 
 namespace {
-
-bool Near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-3f) { return (a - b).length() <= tolerance; }
 
 // The angle (rad) between the scene's vertical and the line from the ship to `node`.
 double AngleFromVertical(const tSceneNode& node, const tSceneNode& ship) {
@@ -40,8 +39,6 @@ QVector3D SeenInTheMiddle(const TdlgShipViewer& window, const QVector3D& point) 
   EXPECT_NEAR(seen.y(), 0.0f, 0.05f);
   return seen;
 }
-
-double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePosition() - b.AbsolutePosition()).length(); }
 
 class CamerasTest : public ShipViewerTest {
  protected:

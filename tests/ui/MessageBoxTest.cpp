@@ -135,13 +135,11 @@ TEST_P(MessageBoxTest, LongTextWrapsInsideANarrowBoxAndNothingIsLost) {
   EXPECT_EQ(seen.CopiedByMenu.toStdString(), c.Text.toStdString()) << "copied by the context menu";
 }
 
-const QString Ellipsis(QChar(0x2026));
-
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxTest,
     ::testing::Values(
         tBoxCase{"ErrorWithAFilesLongKeyword",
-                 QStringLiteral("File error: unknown keyword: \"") + QString(199, QLatin1Char('W')) + Ellipsis + QLatin1Char('"'),
+                 QStringLiteral("File error: unknown keyword: \"") + QString(199, QLatin1Char('W')) + QChar(0x2026) + QLatin1Char('"'),
                  [](tDialogPrompter& p, const QString& text) { p.ShowError(nullptr, text); return QMessageBox::NoButton; },
                  QMessageBox::NoButton},
         tBoxCase{"WarningWithALongPath",

@@ -11,17 +11,13 @@
 #include <QUndoStack>
 #include <functional>
 
+#include "QtTestFiles.h"
 #include "Sails.h"
 #include "ShipFile.h"
 #include "ShipTree.h"
 #include "ShipViewerFixture.h"
 
 namespace {
-
-QByteArray Contents(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 double SavedSailHeight(const QString& fileName) {  // m, of the first sail
   tWorld world;

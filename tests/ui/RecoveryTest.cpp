@@ -13,6 +13,7 @@
 #include <QUndoStack>
 
 #include "Hull.h"
+#include "QtTestFiles.h"
 #include "ShipFile.h"
 #include "ShipViewerFixture.h"
 
@@ -22,11 +23,6 @@ QString RecoveryFolder() { return QStandardPaths::writableLocation(QStandardPath
 
 QStringList RecoveryFiles() {
   return QDir(RecoveryFolder()).entryList({QStringLiteral("*.ship")}, QDir::Files);
-}
-
-QByteArray Contents(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Edits the hull `count` times, each a step of its own.

@@ -8,15 +8,11 @@
 #include <QMenu>
 
 #include "Hull.h"
+#include "QtTestFiles.h"
 #include "RecentFiles.h"
 #include "ShipViewerFixture.h"
 
 namespace {
-
-QByteArray Contents(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SampleShipsTest : public ShipViewerTest {
  protected:
@@ -94,9 +90,7 @@ TEST_F(SampleShipsTest, OpenSampleShipListsTheSamplesAndOpensOneAsATemplate) {
 
 TEST_F(SampleShipsTest, UnsavedChangesAreAskedForBeforeASampleReplacesTheShip) {
   TdlgShipViewer& window = StartNew();
-  window.Document().Ship()->Hull->Length += 3.0;
-  window.Document().Ship()->Rebuild();
-  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"), QStringLiteral("Hull/seLength"));
+  LengthenHull(window);
   Prompter.Answers.push_back(QMessageBox::Cancel);
   Find<QMenu>(window, "OpenSample1")->actions()[0]->trigger();
   EXPECT_EQ(Prompter.Questions, QStringList{QStringLiteral("Save changes to \"New ship\"?")});

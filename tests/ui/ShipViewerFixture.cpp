@@ -217,6 +217,12 @@ bool ShowActive(QWidget& window) {
   return QApplication::activeWindow() == &window;
 }
 
+void LengthenHull(TdlgShipViewer& window) {
+  window.Document().Ship()->Hull->Length += 3.0;
+  window.Document().Ship()->Rebuild();
+  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"), QStringLiteral("Hull/seLength"));
+}
+
 void ExpectSaveLoadSave(const tShip& ship) {
   const std::string saved = FormatShipFile(ship);
   tWorld world;

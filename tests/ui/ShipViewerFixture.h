@@ -82,6 +82,9 @@ void ExpectTreeHoldsShip(const QTreeWidget& tree, const tShip& ship);
 // is on the screen and active.
 [[nodiscard]] bool ShowActive(QWidget& window);
 
+// Lengthens the hull by 3 m as one edit of the length field, which leaves unsaved changes.
+void LengthenHull(TdlgShipViewer& window);
+
 // Saved, read back and saved again, the ship gives the same text.
 void ExpectSaveLoadSave(const tShip& ship);
 

@@ -3,25 +3,14 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
 #include <QUndoStack>
 
 #include "Hull.h"
+#include "QtTestFiles.h"
 #include "ShipFile.h"
 #include "ShipViewerFixture.h"
 
 namespace {
-
-void LengthenHull(TdlgShipViewer& window) {
-  window.Document().Ship()->Hull->Length += 3.0;
-  window.Document().Ship()->Rebuild();
-  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"), QStringLiteral("Hull/seLength"));
-}
-
-QByteArray Contents(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 enum class tCommand { New, Load, Close };
 

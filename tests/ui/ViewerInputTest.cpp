@@ -23,15 +23,12 @@
 #include "FrameClock.h"
 #include "SailHandling.h"
 #include "SailsPanel.h"
-#include "Situation.h"
+#include "ScenePositions.h"
 #include "SceneViewer.h"
 #include "ShipViewerFixture.h"
+#include "Situation.h"
 
 namespace {
-
-bool Near(const QVector3D& a, const QVector3D& b, float tolerance = 1e-3f) { return (a - b).length() <= tolerance; }
-
-double Distance(const tSceneNode& a, const tSceneNode& b) { return (a.AbsolutePosition() - b.AbsolutePosition()).length(); }
 
 // Mouse-look's pointer in these tests: where mouse-look puts it stays put until the test moves it.
 class tFakePointer final : public tPointer {

@@ -25,12 +25,6 @@
 
 namespace {
 
-void LengthenHull(TdlgShipViewer& window) {
-  window.Document().Ship()->Hull->Length += 3.0;
-  window.Document().Ship()->Rebuild();
-  window.Document().Edited(tShipChange::Shape, QStringLiteral("Change hull length"));
-}
-
 // The recent-file entries the File menu shows, top to bottom.
 QStringList RecentEntries(const TdlgShipViewer& window) {
   QStringList entries;
