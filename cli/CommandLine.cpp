@@ -9,6 +9,7 @@
 #include <limits>
 #include <ostream>
 
+#include "FileNames.h"
 #include "Ship.h"
 #include "ShownText.h"
 #include "Text1252.h"
@@ -163,13 +164,12 @@ std::optional<QString> MissingTrimTarget(const tShip& ship, bool wholeGroup, lon
 }
 
 namespace {
-std::string FileSystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 QString ShownMessage(const std::exception& error) { return ShownFileText(FromWindows1252(error.what())); }
 }  // namespace
 
 std::optional<QString> LoadShip(tShip& ship, const QString& path) {
   try {
-    ship.LoadFromFile(FileSystemPath(path));
+    ship.LoadFromFile(LocalFileName(path));
   } catch (const std::exception& error) {
     return ShownMessage(error);
   }
@@ -178,7 +178,7 @@ std::optional<QString> LoadShip(tShip& ship, const QString& path) {
 
 std::optional<QString> SaveShip(const tShip& ship, const QString& path) {
   try {
-    ship.SaveToFile(FileSystemPath(path));
+    ship.SaveToFile(LocalFileName(path));
   } catch (const std::exception& error) {
     return ShownMessage(error);
   }

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "FileNames.h"
 #include "ShipFile.h"
 #include "ShipRecovery.h"
 #include "Situation.h"
@@ -51,7 +52,6 @@ class tShipEditCommand final : public QUndoCommand {
 
 namespace {
 
-std::string LocalFileName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 // What undo and redo leave as the user set it: the ship's motion, the rudder and the sail trims.
 // A structural change squares the sails, as any rebuild does. The physics model is the

@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <cerrno>
 
+#include "FileNames.h"
 #include "ShipFile.h"
 
 namespace {
@@ -22,7 +23,6 @@ std::unique_ptr<QLockFile> MakeLock(const QString& fileName) {
 // Beside the recovery file: the path of the ship's own file, in UTF-8.
 QString OriginFileName(const QString& fileName) { return fileName + QStringLiteral(".origin"); }
 
-std::string LocalFileName(const QString& fileName) { return QFile::encodeName(fileName).toStdString(); }
 
 }  // namespace
 
