@@ -152,6 +152,7 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   first.View().ckHUD->click();
   first.View().ckSeaGrid->click();
   first.Cameras().acCamTracking->trigger();
+  first.Cameras().ckLevelHorizon->click();
   first.Simulation().cbSimulationSpeed->setCurrentIndex(first.Simulation().cbSimulationSpeed->findText(QStringLiteral("x4")));
   first.Simulation().cbPhysics->setCurrentIndex(first.Simulation().cbPhysics->findText(QStringLiteral("calibrated")));
   ASSERT_TRUE(first.close());
@@ -165,6 +166,8 @@ TEST_F(WindowSettingsTest, TheWindowComesBackAsItWasLeft) {
   EXPECT_FALSE(window.View().ckSeaGrid->isChecked());
   EXPECT_FALSE(window.View().GLScene1.xyzSea.Visible);
   EXPECT_TRUE(window.Cameras().acCamTracking->isChecked());
+  EXPECT_TRUE(window.Cameras().ckLevelHorizon->isChecked());
+  EXPECT_TRUE(window.View().GLScene1.TrackingHorizonLevel());
   EXPECT_EQ(window.Simulation().SimulationSpeed(), 4.0);
   EXPECT_EQ(window.Simulation().PhysicsModel(), tPhysicsModel::Calibrated);
   EXPECT_EQ(window.Document().Ship()->Physics, tPhysicsModel::Calibrated);  // the start-up ship sails by it

@@ -1,7 +1,7 @@
 // What the window keeps from one run to the next (QSettings): its geometry, the splitter, the
-// "&Options" check boxes, the chosen camera, the simulation speed and physics model, and the
-// folder of the file dialogs (the recent files keep themselves). Also a ship file dropped on the
-// window.
+// "&Options" check boxes, the chosen camera and its level horizon, the simulation speed and physics
+// model, and the folder of the file dialogs (the recent files keep themselves). Also a ship file
+// dropped on the window.
 // Settings that do not parse, or name what is not there, are passed over.
 
 #include <QAction>
@@ -58,6 +58,11 @@ QString DroppedShipFile(const QMimeData* data) {
   return {};
 }
 
+// The check boxes whose state the window keeps: the 3D view's options and the camera's.
+QList<QCheckBox*> KeptBoxes(const tShipView& view, const tCameras& cameras) {
+  return view.grpOptions->findChildren<QCheckBox*>() + cameras.grpCamera->findChildren<QCheckBox*>();
+}
+
 }  // namespace
 
 void TdlgShipViewer::RestoreWindowSettings() {
@@ -73,7 +78,7 @@ void TdlgShipViewer::RestoreWindowSettings() {
   if (const QVariant splitter = settings.value(PagesSplitterKey); splitter.isValid()) Splitter2->restoreState(splitter.toByteArray());
 
   settings.beginGroup(OptionsGroup);
-  for (QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>()) {
+  for (QCheckBox* box : KeptBoxes(*mView, *mCameras)) {
     // Clicked, as by the user, so that each box's own handler applies it.
     const std::optional<bool> checked = StoredBool(settings.value(box->objectName()));
     if (checked && *checked != box->isChecked()) box->click();
@@ -103,7 +108,7 @@ void TdlgShipViewer::SaveWindowSettings() const {
   settings.setValue(SplitterKey, Splitter1->saveState());
   settings.setValue(PagesSplitterKey, Splitter2->saveState());
   settings.beginGroup(OptionsGroup);
-  for (const QCheckBox* box : mView->grpOptions->findChildren<QCheckBox*>())
+  for (const QCheckBox* box : KeptBoxes(*mView, *mCameras))
     if (!box->objectName().isEmpty()) settings.setValue(box->objectName(), box->isChecked());
   settings.endGroup();
   for (const QAction* choice : {mCameras->acCamFree, mCameras->acCamTracking, mCameras->acCamOnBoard})
