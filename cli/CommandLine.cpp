@@ -1,6 +1,5 @@
 #include "CommandLine.h"
 
-#include <QFile>
 #include <QLocale>
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -15,6 +14,7 @@
 #include "Polar.h"
 #include "Ship.h"
 #include "ShipFile.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +22,7 @@ namespace {
 
 const fs::path Ships = fs::path(VELAQUIN_SOURCE_DIR) / "ships";
 
-std::string ShipText(const std::string& file) {
-  std::ifstream in(Ships / file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string ShipText(const std::string& file) { return ReadBytes(Ships / file); }
 
 tPolar CalibratedPolar(const std::string& file, std::vector<double> windSpeeds, std::vector<double> angles) {
   tPolarRequest request;

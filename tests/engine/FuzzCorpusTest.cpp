@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "../../fuzz/ShipFileExercise.h"
+#include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +15,7 @@ TEST(FuzzCorpusTest, EverySeedIsHandledSoundly) {
   int seeds = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_EQ(ExerciseShipFile(bytes), "") << entry.path().filename();
+    EXPECT_EQ(ExerciseShipFile(ReadBytes(entry.path())), "") << entry.path().filename();
     ++seeds;
   }
   EXPECT_GT(seeds, 0) << "no seeds in " << corpus;

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "Hull.h"
+#include "QtTestFiles.h"
 #include "ShipFile.h"
 #include "ShipViewerFixture.h"
 #include "Text1252.h"
@@ -75,10 +76,7 @@ TEST_F(ShipViewerTest, NewShipReplacesShipAndTreeAndHasNoFileSoSaveAsksWhere) {
   const QString cog = CopySample(QStringLiteral("Cog.ship"));
   Load(cog);
   ASSERT_EQ(ShownCaption(window), QStringLiteral("Cog.ship - Velaquin"));
-  const QByteArray onDisk = [&] {
-    QFile file(cog);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }();
+  const QByteArray onDisk = Contents(cog);
 
   // Nothing unsaved: no question at all.
   const tShip* old = window.Document().Ship();

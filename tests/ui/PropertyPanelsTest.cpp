@@ -17,7 +17,9 @@
 #include <optional>
 #include <random>
 
+#include "FileNames.h"
 #include "NumberField.h"
+#include "QtTestFiles.h"
 #include "ShipTree.h"
 #include "ShipViewerFixture.h"
 
@@ -538,11 +540,8 @@ TEST_F(PropertyPanelsTest, ImpossibleSizesAreTakenWithAWarningAtTheField) {
 
 TEST_F(PropertyPanelsTest, FillingAPanelChangesNothing) {
   tShip& ship = StartWith(QStringLiteral("Frigate.ship"), [](tShip& s) { s.Hull->Length = 150; });
-  const QByteArray before = [&] {
-    ship.SaveToFile(QFile::encodeName(InFolder(QStringLiteral("before.ship"))).toStdString());
-    QFile file(InFolder(QStringLiteral("before.ship")));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }();
+  ship.SaveToFile(LocalFileName(InFolder(QStringLiteral("before.ship"))));
+  const QByteArray before = Contents(InFolder(QStringLiteral("before.ship")));
   for (const auto& sail : ship.Sails) Select(sail.get(), Window->Panels().grpSail);
   for (const auto& mast : ship.Masts) Select(mast.get(), Window->Panels().grpMast);
   Select(ship.Hull.get(), Window->Panels().grpHull);

@@ -10,14 +10,10 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "QtTestFiles.h"
 #include "ShipViewerFixture.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What the command line prints for `options` on `ship`.
 QByteArray CliCsv(const QString& ship, const QStringList& options) {
@@ -72,7 +68,7 @@ TEST_P(TrajectoryExportCliTest, GivesTheCommandLinesBytesForTheSameSteps) {
   const QString file = InFolder(QStringLiteral("run.csv"));
   Export(window, file);
   EXPECT_TRUE(Prompter.Errors.isEmpty()) << Prompter.Errors.join('\n').toStdString();
-  const QByteArray exported = ReadAll(file);
+  const QByteArray exported = Contents(file);
   EXPECT_EQ(exported.count('\n'), Frames + 1);
   QStringList options = Sailing + QStringList{"--steps", QString::number(Frames), "--dt", "0.015625"};
   if (GetParam().Static) options << "--static";
@@ -96,7 +92,7 @@ TEST_F(TrajectoryExportTest, EachLineHoldsTheControlsOfItsFrame) {
 
   const QString file = InFolder(QStringLiteral("changes.csv"));
   Export(window, file);
-  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  const QList<QByteArray> lines = Contents(file).split('\n');
   ASSERT_EQ(lines.size(), 7);
   EXPECT_TRUE(lines[0].endsWith(",rudder_deg,wind_speed,wind_dir_deg,model,g0_trim_deg,g0_reef")) << lines[0].toStdString();
   for (int i = 1; i <= 5; ++i)
@@ -122,7 +118,7 @@ TEST_F(TrajectoryExportTest, TheDialogSavesCsvNamedForTheShipAndStepRecordsHalfA
   EXPECT_EQ(Prompter.Dialogs[0].DefaultSuffix, QStringLiteral("csv"));
   EXPECT_EQ(Prompter.Dialogs[0].NameFilters, QStringList{QStringLiteral("Comma-separated values (*.csv)")});
   EXPECT_EQ(window.Simulation().dlgExportTrajectory->selectedFiles().value(0).section('/', -1), QStringLiteral("Knorr trajectory.csv"));
-  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  const QList<QByteArray> lines = Contents(file).split('\n');
   ASSERT_EQ(lines.size(), 4);  // the header, two steps, and the end of the last line
   EXPECT_TRUE(lines[1].startsWith("0.5,"));
   EXPECT_TRUE(lines[2].startsWith("1,"));
@@ -171,7 +167,7 @@ TEST_F(TrajectoryExportTest, TheBoundKeepsTheFirstFramesAndTheExportSaysSo) {
   const QString file = InFolder(QStringLiteral("long.csv"));
   Export(window, file);
   EXPECT_TRUE(Prompter.Errors.isEmpty());
-  const QList<QByteArray> lines = ReadAll(file).split('\n');
+  const QList<QByteArray> lines = Contents(file).split('\n');
   ASSERT_EQ(lines.size(), 2002);
   std::string expected;
   AppendTrajectoryCsvLine(expected, last, window.Simulation().TrajectoryRecord.ControlChanges().back().Controls, {0});
@@ -197,7 +193,7 @@ TEST_F(TrajectoryExportTest, AFileThatCannotBeWrittenIsReportedWithItsReason) {
   WriteFile(QStringLiteral("taken.csv/keep.txt"), "kept");
   Export(window, folder);
   EXPECT_EQ(Prompter.Errors.size(), 2);
-  EXPECT_EQ(ReadAll(InFolder(QStringLiteral("taken.csv/keep.txt"))), QByteArray("kept"));
+  EXPECT_EQ(Contents(InFolder(QStringLiteral("taken.csv/keep.txt"))), QByteArray("kept"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "ShipDocument.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTimer>
@@ -51,7 +50,6 @@ class tShipEditCommand final : public QUndoCommand {
 };
 
 namespace {
-
 
 // What undo and redo leave as the user set it: the ship's motion, the rudder and the sail trims.
 // A structural change squares the sails, as any rebuild does. The physics model is the

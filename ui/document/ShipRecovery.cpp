@@ -23,7 +23,6 @@ std::unique_ptr<QLockFile> MakeLock(const QString& fileName) {
 // Beside the recovery file: the path of the ship's own file, in UTF-8.
 QString OriginFileName(const QString& fileName) { return fileName + QStringLiteral(".origin"); }
 
-
 }  // namespace
 
 tShipRecovery::tShipRecovery(QString folder) : mFolder(std::move(folder)) {
